@@ -6,6 +6,8 @@
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
+#include <QStyleOptionToolButton>
+#include <QStylePainter>
 
 namespace {
 
@@ -15,6 +17,16 @@ QIcon iconById(int id)
 }
 
 } // namespace
+
+void IconOnlyButton::paintEvent(QPaintEvent *)
+{
+    QStylePainter painter(this);
+    QStyleOptionToolButton option;
+    initStyleOption(&option);
+    // The label alone: no panel, no frame, the icon centred as the style
+    // places it, shifted as the style shifts a pressed one.
+    painter.drawControl(QStyle::CE_ToolButtonLabel, option);
+}
 
 HeaderExpandButton::HeaderExpandButton(QWidget *parent) : QToolButton(parent)
 {
@@ -53,7 +65,7 @@ void HeaderExpandButton::setHeaderButtonIcon(bool isPressed, bool isDisabled)
     setIconSize(expanded ? QSize(15, 46) : QSize(15, 28));
 }
 
-HSplitButton::HSplitButton(QWidget *parent) : QToolButton(parent)
+HSplitButton::HSplitButton(QWidget *parent) : IconOnlyButton(parent)
 {
     setIcon(iconById(45));
     connect(this, &QToolButton::clicked, this, &HSplitButton::splitButtonClicked);
@@ -63,7 +75,7 @@ HSplitButton::HSplitButton(QWidget *parent) : QToolButton(parent)
 
 HSplitButton::~HSplitButton() = default;
 
-VSplitButton::VSplitButton(QWidget *parent) : QToolButton(parent)
+VSplitButton::VSplitButton(QWidget *parent) : IconOnlyButton(parent)
 {
     setIcon(iconById(44));
     connect(this, &QToolButton::clicked, this, &VSplitButton::splitButtonClicked);

@@ -6,6 +6,21 @@
 #include <QToolButton>
 
 class QAbstractButton;
+class QPaintEvent;
+
+// A tool button that draws its icon and nothing else, as a borderless one
+// does. Drawn by itself it needs no style sheet: a sheet puts the button
+// through the sheet's rules at every size and polish, which was a large
+// part of making a data window.
+class IconOnlyButton : public QToolButton
+{
+    Q_OBJECT
+public:
+    explicit IconOnlyButton(QWidget *parent = nullptr) : QToolButton(parent) {}
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+};
 
 // At the top of a pane's vertical scroll bar: switches the column headers
 // between one and two lines. Its own value follows the grid, not the click.
@@ -33,7 +48,7 @@ private:
 };
 
 // At the left end of the horizontal scroll bar: adds the side-by-side split.
-class HSplitButton : public QToolButton
+class HSplitButton : public IconOnlyButton
 {
     Q_OBJECT
 public:
@@ -50,7 +65,7 @@ public slots:
 };
 
 // At the top of the vertical scroll bar: adds the upper/lower split.
-class VSplitButton : public QToolButton
+class VSplitButton : public IconOnlyButton
 {
     Q_OBJECT
 public:

@@ -180,10 +180,6 @@ DataTableView::DataTableView(DataTableModel *model, QItemSelectionModel *selecti
     addScrollBarWidget(hSplitBtn, Qt::AlignLeft);
     addScrollBarWidget(vSplitBtn, Qt::AlignTop);
     addScrollBarWidget(expandBtn, Qt::AlignTop);
-    // Given their borderless sheet in their place beside the scroll bars: a
-    // widget with a sheet of its own is polished again at every move.
-    for (QToolButton *button : {static_cast<QToolButton *>(hSplitBtn), static_cast<QToolButton *>(vSplitBtn)})
-        button->setStyleSheet(QStringLiteral("QToolButton {border: 0;}"));
     horizontalScrollBar()->setStyle(scrollBarStyle);
     verticalScrollBar()->setStyle(scrollBarStyle);
     setCornerWidget(corner);

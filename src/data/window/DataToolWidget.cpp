@@ -40,7 +40,7 @@ void triggerMenuAction(IdList id)
 
 // ---------------------------------------------------------------- DataTool
 
-DataTool::DataTool(const DTIcons &icons, QWidget *parent) : QToolButton(parent), icons(icons), shown(icons.normal)
+DataTool::DataTool(const DTIcons &icons, QWidget *parent) : IconOnlyButton(parent), icons(icons), shown(icons.normal)
 {
     connect(this, &QToolButton::pressed, this, &DataTool::setToolPressed);
     connect(this, &QToolButton::released, this, &DataTool::setToolReleased);
@@ -95,9 +95,6 @@ DataToolWidget::DataToolWidget(DataWindow *window, QScrollArea *area)
     : QWidget(nullptr), window(window), toolLayout(new QHBoxLayout(this))
 {
     toolLayout->setContentsMargins(10, 8, 10, 0);
-    // One sheet for all its buttons: a sheet of each button's own was parsed
-    // and polished once a button, a large part of making a window.
-    setStyleSheet(QStringLiteral("QToolButton {border: 0;}"));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     if (area)
         area->setWidget(this);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/grid/DataTableButtons.h"
 #include "resources/MPIcons.h"
 
 #include <QHash>
@@ -18,7 +19,7 @@ struct DTIcons {
 };
 
 // One small image button of the data tool strip.
-class DataTool : public QToolButton
+class DataTool : public IconOnlyButton
 {
     Q_OBJECT
 public:
@@ -68,8 +69,8 @@ public:
         ToolIdCount = 14
     };
 
-    // Placed in area before its tools are made: a widget with a style sheet
-    // polishes all its children again whenever it is moved to a new parent.
+    // Placed in area before its tools are made, so that they are made in
+    // their window and not moved into it afterwards.
     DataToolWidget(DataWindow *window, QScrollArea *area);
     ~DataToolWidget() override;
 

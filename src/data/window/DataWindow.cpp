@@ -138,6 +138,46 @@ void DataWindow::startAtFirstCell()
     dataTable->setCurrentCell(DataTableCell(0, 0), true, false);
 }
 
+DataWindow::PendingCursor DataWindow::pendingCursor() const
+{
+    PendingCursor cursor;
+    for (const CursorMove &move : pendingMoves) {
+        switch (move.kind) {
+        case CursorMove::ClearCurrent:
+            // The grid's one selected cell goes with its current cell.
+            cursor.current = cursor.selected = false;
+            break;
+        case CursorMove::ClearSelection:
+            cursor.selected = false;
+            break;
+        case CursorMove::SetCurrent:
+            cursor.current = true;
+            cursor.currentCell = move.cell;
+            if (move.select) {
+                cursor.selected = true;
+                cursor.selectedCell = move.cell;
+            }
+            break;
+        }
+    }
+    return cursor;
+}
+
+void DataWindow::applyPendingMoves()
+{
+    const QVector<CursorMove> moves = std::move(pendingMoves);
+    pendingMoves.clear();
+    startAtFirstCell();
+    for (const CursorMove &move : moves) {
+        if (move.kind == CursorMove::ClearCurrent)
+            dataTable->clearCurrentCell();
+        else if (move.kind == CursorMove::ClearSelection)
+            dataTable->clearSelection();
+        else
+            dataTable->setCurrentCell(move.cell, move.select, move.scrollTo);
+    }
+}
+
 void DataWindow::makeDeferredGrid()
 {
     gridDeferred = false;
@@ -149,7 +189,7 @@ void DataWindow::makeDeferredGrid()
     setUpGrid();
     if (firstCellPending) {
         firstCellPending = false;
-        startAtFirstCell();
+        applyPendingMoves();
     }
     setUpCopiedGrid();
     setPostedNoteState();
@@ -486,11 +526,20 @@ void DataWindow::CompressExcessRows()
 
 DataTableCellRange DataWindow::getSelectionRange() const
 {
+    // As the grid answers: the selected cell, else the current one.
+    if (cursorPending()) {
+        const PendingCursor cursor = pendingCursor();
+        return DataTableCellRange(cursor.selected ? cursor.selectedCell : getCurrentCell());
+    }
     return grid() ? grid()->getSelectionRange() : DataTableCellRange();
 }
 
 DataTableCell DataWindow::getCurrentCell() const
 {
+    if (cursorPending()) {
+        const PendingCursor cursor = pendingCursor();
+        return cursor.current ? cursor.currentCell : DataTableCell(0, 0);
+    }
     return grid() ? grid()->getCurrentCell() : DataTableCell(0, 0);
 }
 
@@ -511,6 +560,10 @@ void DataWindow::setSelectionRangeCmd(const DataTableCellRange &range, const Dat
 
 void DataWindow::clearSelectionCmd()
 {
+    if (cursorPending()) {
+        pendingMoves.append({CursorMove::ClearSelection, DataTableCell(0, 0), false, false});
+        return;
+    }
     if (grid())
         grid()->clearSelection();
 }
@@ -521,6 +574,15 @@ void DataWindow::clearSelectionCmd()
 // before they start, the undo roads drop it (enterOpenEdit, dropOpenEdit).
 void DataWindow::setCurrentCellCmd(const DataTableCell &cell, bool selectCell, bool scrollTo)
 {
+    // A cell the grid would bound, or a selection left on another cell,
+    // is the grid's own to work out.
+    if (cursorPending() && checkRowColumnIndex(cell)) {
+        const PendingCursor cursor = pendingCursor();
+        if (selectCell || !cursor.selected || cursor.selectedCell == cell) {
+            pendingMoves.append({CursorMove::SetCurrent, cell, selectCell, scrollTo});
+            return;
+        }
+    }
     if (grid()) {
         grid()->dropEditing();
         grid()->setCurrentCell(cell, selectCell, scrollTo);
@@ -529,6 +591,10 @@ void DataWindow::setCurrentCellCmd(const DataTableCell &cell, bool selectCell, b
 
 void DataWindow::clearCurrentCellCmd()
 {
+    if (cursorPending()) {
+        pendingMoves.append({CursorMove::ClearCurrent, DataTableCell(0, 0), false, false});
+        return;
+    }
     if (grid()) {
         grid()->dropEditing();
         grid()->clearCurrentCell();

@@ -639,6 +639,28 @@ private:
     void leaveOpenCount();
     // A deferred new window's grid is to start at its first cell.
     bool firstCellPending = false;
+    // The moves of a deferred new window's cursor, made on its grid once
+    // it is made: an import moves the cursor before and after its reading,
+    // and a grid made only for that would take the file's rows into views
+    // already made. A few at the most; more make the grid.
+    struct CursorMove {
+        enum Kind : char { ClearCurrent, ClearSelection, SetCurrent } kind;
+        DataTableCell cell;
+        bool select;
+        bool scrollTo;
+    };
+    enum { MaxPendingMoves = 16 };
+    QVector<CursorMove> pendingMoves;
+    bool cursorPending() const { return gridDeferred && firstCellPending && pendingMoves.size() < MaxPendingMoves; }
+    // The grid's current cell and its one selected cell after the moves.
+    struct PendingCursor {
+        bool current = true;
+        DataTableCell currentCell{0, 0};
+        bool selected = true;
+        DataTableCell selectedCell{0, 0};
+    };
+    PendingCursor pendingCursor() const;
+    void applyPendingMoves();
     // While a new window's grid is deferred, its changes of cells still
     // mark the plots for a refresh, as the grid's model would.
     QMetaObject::Connection deferredPlotRefresh;

@@ -48,7 +48,7 @@ void setActionText(MPApplication *app, IdList id, MenuStrings::MenuStringId text
 
 void DataWindow::setUpToolStrip()
 {
-    // Made in its place: a widget holding the strip's style sheet, moved, would polish its tools again.
+    // Made in its place, so that the strip and its tools are never moved to a new parent.
     toolScrollArea = new DataToolScrollArea(gridContainer);
     toolWidget = new DataToolWidget(this, toolScrollArea);
     if (MPApplication *app = MPApplication::instance())

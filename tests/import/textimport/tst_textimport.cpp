@@ -20,6 +20,7 @@
 #include "import/TextInputFormatDialog.h"
 #include "import/UnreadFields.h"
 #include "import/PlainNumbers.h"
+#include "import/ImportedWindow.h"
 #include "import/ParallelText.h"
 #include "support/MPTestMain.h"
 
@@ -40,10 +41,14 @@
 #include <QTemporaryDir>
 #include <QTextCodec>
 #include <QUndoStack>
+#include <QTableView>
+#include <QStatusBar>
+#include <QHeaderView>
 
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 Q_DECLARE_METATYPE(MP::DataTypes)
 
@@ -204,6 +209,69 @@ class tst_TextImport : public QObject
 
 private slots:
     void init() { app()->getTextFormatRecord().setDefautValues(); }
+
+    // A file opened into a new window is read before the window makes its
+    // grid: the views are made once, with the file's rows and columns, not
+    // made first and then grown row by row. The window then stands as one
+    // whose grid was made before the import: its cursor, selection, anchor,
+    // widths, status and steps.
+    void openedWindowMakesItsGridAfterTheRows_data()
+    {
+        QTest::addColumn<bool>("titles");
+        QTest::newRow("numbers") << false;
+        QTest::newRow("titled") << true;
+    }
+
+    void openedWindowMakesItsGridAfterTheRows()
+    {
+        QFETCH(bool, titles);
+        RecordGuard guard;
+        guard.record.delimiter = TextFormatRecord::Comma;
+        guard.record.readTitles = titles;
+        QByteArray bytes = titles ? "Time,Reading,Note\n" : "";
+        for (int r = 0; r < 400; ++r)
+            bytes += QByteArray::number(r) + ',' + QByteArray::number(r * 0.37, 'g', 9) + ",n" +
+                     QByteArray::number(r % 13) + '\n';
+        QTemporaryDir dir;
+        const QString path = writtenFile(dir, QStringLiteral("rows.csv"), bytes);
+        QVERIFY(!path.isEmpty());
+        auto state = [](DataWindow *w) {
+            QStringList s;
+            const DataTableCell current = w->getCurrentCell();
+            const DataTableCellRange range = w->getSelectionRange();
+            s << QStringLiteral("%1x%2 current %3,%4 selection %5,%6-%7,%8 anchor %9,%10")
+                     .arg(w->getRowCount()).arg(w->getColumnCount())
+                     .arg(current.row).arg(current.column)
+                     .arg(range.startRow).arg(range.startColumn).arg(range.endRow).arg(range.endColumn)
+                     .arg(w->getAnchorCell().row).arg(w->getAnchorCell().column);
+            const QTableView *view = w->getTableView();
+            s << QStringLiteral("headers %1x%2").arg(view->verticalHeader()->count()).arg(view->horizontalHeader()->count());
+            for (int c = 0; c < w->getColumnCount(); ++c)
+                s << QStringLiteral("%1 %2").arg(w->getColumnName(c)).arg(view->columnWidth(c));
+            s << w->getStatusBar()->currentMessage();
+            s << QStringLiteral("changed %1 steps %2").arg(w->isWindowChanged()).arg(w->undoStack()->count());
+            return s;
+        };
+        QVector<bool> deferredAtChecks;
+        setImportProgressWatcher([&](qint64, qint64) {
+            for (QWidget *top : QApplication::topLevelWidgets())
+                if (auto *w = qobject_cast<DataWindow *>(top); w && !w->isVisible())
+                    deferredAtChecks.append(w->isGridDeferred());
+        });
+        auto watcherOff = qScopeGuard([] { setImportProgressWatcher({}); });
+        MessageCatcher messages;
+        QVERIFY(!OpenAFile(path, false, false, false));
+        TestWindow opened(frontData());
+        QVERIFY(opened.window);
+        QVERIFY(!deferredAtChecks.isEmpty());
+        QVERIFY(!deferredAtChecks.contains(false));
+
+        std::unique_ptr<DataWindow> gridFirst(new DataWindow(2, 100, nullptr));
+        QFile file(path);
+        QCOMPARE(importBytes(file, gridFirst.get(), false, 1), 0);
+        QCOMPARE(state(opened), state(gridFirst.get()));
+        QVERIFY(messages.texts.isEmpty());
+    }
 
     void delimited_data()
     {

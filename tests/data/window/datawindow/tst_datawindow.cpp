@@ -6,7 +6,11 @@
 #include "data/columns/CellText.h"
 #include "support/MPTestMain.h"
 
+#include "data/grid/DataTable.h"
+
+#include <QItemSelectionModel>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QUndoStack>
 
 static const QString TooManyColumns = "Sorry, you cannnot add another column to this window.";
@@ -46,6 +50,8 @@ private slots:
     void indexHelpers();
     void copyConstructor();
     void archiveTitleReplacesStamp();
+    void hiddenWindowCursorAsAGridMadeAtOnce_data();
+    void hiddenWindowCursorAsAGridMadeAtOnce();
 };
 
 void TestDataWindow::newWindow()
@@ -480,6 +486,90 @@ void TestDataWindow::setMaxRowsAtTheLimitChangesNothing()
     QCOMPARE(removed.count(), 0);
     QCOMPARE(inserted.count(), 0);
     QVERIFY(!window.isWindowChanged());
+}
+
+namespace {
+// One move of the cursor, as the window's commands make it.
+struct CursorStep {
+    enum Kind { ClearCurrent, ClearSelection, SetCurrent } kind;
+    DataTableCell cell;
+    bool select;
+    bool scrollTo;
+};
+} // namespace
+Q_DECLARE_METATYPE(QVector<CursorStep>)
+
+void TestDataWindow::hiddenWindowCursorAsAGridMadeAtOnce_data()
+{
+    using S = CursorStep;
+    QTest::addColumn<QVector<CursorStep>>("steps");
+    // Whether the moves themselves need the grid: a selection left on
+    // another cell than the one moved to, or a cell outside the window.
+    QTest::addColumn<bool>("madeByTheMoves");
+    QTest::newRow("untouched") << QVector<S>{} << false;
+    QTest::newRow("an import's clear and set") << QVector<S>{{S::ClearCurrent, {0, 0}, false, true},
+                                                             {S::ClearSelection, {}, false, false},
+                                                             {S::ClearCurrent, {}, false, false},
+                                                             {S::ClearSelection, {}, false, false},
+                                                             {S::SetCurrent, {0, 0}, true, true}}
+                                               << false;
+    QTest::newRow("current cleared only") << QVector<S>{{S::ClearCurrent, {}, false, false}} << false;
+    QTest::newRow("selection cleared only") << QVector<S>{{S::ClearSelection, {}, false, false}} << false;
+    QTest::newRow("moved and selected") << QVector<S>{{S::SetCurrent, {7, 1}, true, false}} << false;
+    QTest::newRow("moved, the first cell left selected") << QVector<S>{{S::SetCurrent, {5, 2}, false, false}}
+                                                         << true;
+    QTest::newRow("selection cleared, then moved")
+        << QVector<S>{{S::ClearSelection, {}, false, false}, {S::SetCurrent, {5, 2}, false, true}} << false;
+    QTest::newRow("past the last row") << QVector<S>{{S::SetCurrent, {500, 1}, true, true}} << true;
+    QTest::newRow("selected, then current cleared")
+        << QVector<S>{{S::SetCurrent, {3, 2}, true, false}, {S::ClearCurrent, {}, false, false}} << false;
+}
+
+// A hidden new window keeps the moves of its cursor until it makes its
+// grid, so that an import does not make the grid before its rows are in;
+// what it shows and answers then is what a window whose grid was made at
+// once shows after the same moves.
+void TestDataWindow::hiddenWindowCursorAsAGridMadeAtOnce()
+{
+    QFETCH(QVector<CursorStep>, steps);
+    QFETCH(bool, madeByTheMoves);
+    auto stateAfter = [&](bool deferGrid, bool &deferredAfterMoves) {
+        DataWindow w(3, 20, nullptr, deferGrid);
+        for (const CursorStep &step : steps) {
+            if (step.kind == CursorStep::ClearCurrent)
+                w.clearCurrentCellCmd();
+            else if (step.kind == CursorStep::ClearSelection)
+                w.clearSelectionCmd();
+            else
+                w.setCurrentCellCmd(step.cell, step.select, step.scrollTo);
+        }
+        QStringList state;
+        const DataTableCell current = w.getCurrentCell();
+        const DataTableCellRange range = w.getSelectionRange();
+        state << QStringLiteral("answers current %1,%2 range %3,%4-%5,%6")
+                     .arg(current.row).arg(current.column)
+                     .arg(range.startRow).arg(range.startColumn).arg(range.endRow).arg(range.endColumn);
+        deferredAfterMoves = w.isGridDeferred();
+        DataTable *grid = w.getDataTable();
+        const QModelIndex index = grid->getSelectionModel()->currentIndex();
+        const DataTableCell anchor = w.getAnchorCell();
+        const DataTableCellRange shown = grid->getSelectionRange();
+        state << QStringLiteral("grid current %1 %2,%3 selection %4 %5,%6-%7,%8 anchor %9,%10")
+                     .arg(index.isValid()).arg(index.row()).arg(index.column())
+                     .arg(grid->hasSelection())
+                     .arg(shown.startRow).arg(shown.startColumn).arg(shown.endRow).arg(shown.endColumn)
+                     .arg(anchor.row).arg(anchor.column);
+        state << w.getStatusBar()->currentMessage();
+        state << QStringLiteral("changed %1 steps %2").arg(w.isWindowChanged()).arg(w.undoStack()->count());
+        return state;
+    };
+    bool atOnceDeferred = true;
+    bool hiddenDeferred = false;
+    const QStringList atOnce = stateAfter(false, atOnceDeferred);
+    const QStringList hidden = stateAfter(true, hiddenDeferred);
+    QVERIFY(!atOnceDeferred);
+    QCOMPARE(hidden, atOnce);
+    QCOMPARE(hiddenDeferred, !madeByTheMoves);
 }
 
 MP_TEST_MAIN(TestDataWindow)

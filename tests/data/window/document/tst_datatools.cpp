@@ -40,6 +40,9 @@ QImage imageShown(const DataTool *tool)
     return tool->icon().pixmap(24, 24).toImage();
 }
 
+// How a tool button is when its picture is taken.
+enum ButtonState { AtRest, HeldDown, Disabled };
+
 // A shown, active data window whose grid has the focus.
 DataWindow *frontWindow()
 {
@@ -310,26 +313,40 @@ private slots:
     }
 
     // A button is its image alone on the strip: no frame or bevel of the
-    // style, in every window the application makes.
+    // style, in every window the application makes, at rest, held down (its
+    // pressed image, not moved) and disabled (its own disabled image).
     void buttonsAreDrawnWithoutFrame_data()
     {
         QTest::addColumn<int>("tool");
+        QTest::addColumn<int>("state");
         QTest::addColumn<int>("image");
-        QTest::newRow("first, the note") << int(Tools::PostedNoteTool) << 109;
-        QTest::newRow("a group's first") << int(Tools::InsertColumnTool) << 85;
-        QTest::newRow("the last") << int(Tools::SummaryStatsTool) << 115;
+        QTest::newRow("first, the note") << int(Tools::PostedNoteTool) << int(AtRest) << 109;
+        QTest::newRow("a group's first") << int(Tools::InsertColumnTool) << int(AtRest) << 85;
+        QTest::newRow("the last") << int(Tools::SummaryStatsTool) << int(AtRest) << 115;
+        QTest::newRow("held down") << int(Tools::MaskTool) << int(HeldDown) << 99;
+        QTest::newRow("disabled") << int(Tools::InsertRowTool) << int(Disabled) << 89;
     }
 
     void buttonsAreDrawnWithoutFrame()
     {
         QFETCH(int, tool);
+        QFETCH(int, state);
         QFETCH(int, image);
         DataWindow *window = frontWindow();
         QTest::qWait(20);
         DataToolWidget *strip = window->getToolWidget();
         DataTool *button = strip->getTool(Tools::DTWidgetIds(tool));
         QVERIFY(button->isVisible());
+        if (state == HeldDown)
+            QTest::mousePress(button, Qt::LeftButton);
+        else if (state == Disabled)
+            strip->setToolEnableState(Tools::DTWidgetIds(tool), false);
         const QImage shot = strip->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        if (state == HeldDown) {
+            QVERIFY(button->isDown());
+            // Let go outside the button: no command runs.
+            QTest::mouseRelease(button, Qt::LeftButton, Qt::NoModifier, QPoint(-20, -20));
+        }
         // The strip's own colour, in its left margin, under the button's image.
         QImage expected(button->size(), QImage::Format_ARGB32);
         expected.fill(shot.pixel(2, 2));
