@@ -98,6 +98,11 @@ void readFontInfo(QDataStream &stream, QFont &font);
 void writeLblFontInfoV1(QDataStream &stream, const QFont &font);
 void readLblFontInfoV1(QDataStream &stream, QFont &font);
 
+// True on an x86 processor with AVX2, whatever the build's baseline: the
+// byte-order loops here and in the picture decode take their 32-byte
+// shuffles only where it holds.
+bool processorHasAvx2();
+
 // Byte-order reversal in place of count values from buffer + offset; nothing
 // for a null buffer, a negative offset or a count of zero or less. The forms
 // on a QByteArray swap only the whole values that lie inside it.
