@@ -648,7 +648,11 @@ OneByteCharacters &oneByteCharacters(QTextCodec *codec)
 
 QByteArray convFromUnicodeWithDefaultCodec(const QString &text, int maximum)
 {
-    QTextCodec *codec = DefaultMPCodec();
+    return convFromUnicodeWithCodec(DefaultMPCodec(), text, maximum);
+}
+
+QByteArray convFromUnicodeWithCodec(QTextCodec *codec, const QString &text, int maximum)
+{
     OneByteCharacters &oneByte = oneByteCharacters(codec);
     QByteArray bytes;
     if (!text.isEmpty() && oneByte.encode(text, bytes)) {
@@ -689,7 +693,13 @@ QString convToUnicodeWithDefaultCodec(const QByteArray &bytes)
 {
     if (bytes.isEmpty())
         return QString();
-    QTextCodec *codec = DefaultMPCodec();
+    return convToUnicodeWithCodec(DefaultMPCodec(), bytes);
+}
+
+QString convToUnicodeWithCodec(QTextCodec *codec, const QByteArray &bytes)
+{
+    if (bytes.isEmpty())
+        return QString();
     QString text;
     if (!oneByteCharacters(codec).decode(bytes, text))
         text = codec->toUnicode(bytes);

@@ -74,6 +74,10 @@ QTextCodec *DefaultMPCodec();
 // maximum above 0 cuts the encoding to at most that many bytes.
 QByteArray convFromUnicodeWithDefaultCodec(const QString &text, int maximum = -1);
 QString convToUnicodeWithDefaultCodec(const QByteArray &bytes);
+// The same with a codec the caller looked up once (DefaultMPCodec()), for
+// records of many short texts: the lookup costs more than a short text.
+QByteArray convFromUnicodeWithCodec(QTextCodec *codec, const QString &text, int maximum = -1);
+QString convToUnicodeWithCodec(QTextCodec *codec, const QByteArray &bytes);
 // A fixed-width text field of exactly size bytes whose last byte is zero;
 // empty for a size below 1.
 QByteArray buildPaddedByteArray(const QString &text, int size, signed char pad);
