@@ -201,11 +201,6 @@ template <typename Raw> __attribute__((target("avx2"))) qint64 swapBlocksAvx2(ch
     return i;
 }
 
-bool hasAvx2()
-{
-    static const bool has = __builtin_cpu_supports("avx2");
-    return has;
-}
 #endif
 
 // Reverses the bytes of each Raw-wide value in place: a byte shuffle of 32
@@ -219,7 +214,7 @@ template <typename Raw> void swapInPlace(char *bytes, qint64 n)
     const qint64 size = n * qint64(sizeof(Raw));
     qint64 i = 0;
 #if defined(MP_SWAP_AVX2)
-    if (size >= 32 && hasAvx2())
+    if (size >= 32 && processorHasAvx2())
         i = swapBlocksAvx2<Raw>(bytes, size);
 #endif
 #if defined(__SSE2__)
@@ -365,6 +360,16 @@ void checkReadStatus(const QDataStream &stream)
 {
     if (stream.status() != QDataStream::Ok)
         throw MPException(MP::ReadError, ErrorStrings::Err14);
+}
+
+bool processorHasAvx2()
+{
+#if defined(MP_SWAP_AVX2)
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+#else
+    return false;
+#endif
 }
 
 void writeFloat(QDataStream &stream, float value)
@@ -643,7 +648,11 @@ OneByteCharacters &oneByteCharacters(QTextCodec *codec)
 
 QByteArray convFromUnicodeWithDefaultCodec(const QString &text, int maximum)
 {
-    QTextCodec *codec = DefaultMPCodec();
+    return convFromUnicodeWithCodec(DefaultMPCodec(), text, maximum);
+}
+
+QByteArray convFromUnicodeWithCodec(QTextCodec *codec, const QString &text, int maximum)
+{
     OneByteCharacters &oneByte = oneByteCharacters(codec);
     QByteArray bytes;
     if (!text.isEmpty() && oneByte.encode(text, bytes)) {
@@ -684,7 +693,13 @@ QString convToUnicodeWithDefaultCodec(const QByteArray &bytes)
 {
     if (bytes.isEmpty())
         return QString();
-    QTextCodec *codec = DefaultMPCodec();
+    return convToUnicodeWithCodec(DefaultMPCodec(), bytes);
+}
+
+QString convToUnicodeWithCodec(QTextCodec *codec, const QByteArray &bytes)
+{
+    if (bytes.isEmpty())
+        return QString();
     QString text;
     if (!oneByteCharacters(codec).decode(bytes, text))
         text = codec->toUnicode(bytes);

@@ -74,6 +74,10 @@ QTextCodec *DefaultMPCodec();
 // maximum above 0 cuts the encoding to at most that many bytes.
 QByteArray convFromUnicodeWithDefaultCodec(const QString &text, int maximum = -1);
 QString convToUnicodeWithDefaultCodec(const QByteArray &bytes);
+// The same with a codec the caller looked up once (DefaultMPCodec()), for
+// records of many short texts: the lookup costs more than a short text.
+QByteArray convFromUnicodeWithCodec(QTextCodec *codec, const QString &text, int maximum = -1);
+QString convToUnicodeWithCodec(QTextCodec *codec, const QByteArray &bytes);
 // A fixed-width text field of exactly size bytes whose last byte is zero;
 // empty for a size below 1.
 QByteArray buildPaddedByteArray(const QString &text, int size, signed char pad);
@@ -97,6 +101,11 @@ void writeFontInfo(QDataStream &stream, const QFont &font);
 void readFontInfo(QDataStream &stream, QFont &font);
 void writeLblFontInfoV1(QDataStream &stream, const QFont &font);
 void readLblFontInfoV1(QDataStream &stream, QFont &font);
+
+// True on an x86 processor with AVX2, whatever the build's baseline: the
+// byte-order loops here and in the picture decode take their 32-byte
+// shuffles only where it holds.
+bool processorHasAvx2();
 
 // Byte-order reversal in place of count values from buffer + offset; nothing
 // for a null buffer, a negative offset or a count of zero or less. The forms

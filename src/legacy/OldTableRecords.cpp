@@ -149,15 +149,25 @@ QDataStream &Carbon_ETbTextStyle::readFromStream(QDataStream &stream)
 }
 
 Carbon_ETbCell::Carbon_ETbCell(const MPTableCell &cell, const OldMPFontList &fonts)
+    : Carbon_ETbCell(cell, fonts, DefaultMPCodec())
+{
+}
+
+Carbon_ETbCell::Carbon_ETbCell(const MPTableCell &cell, const OldMPFontList &fonts, QTextCodec *codec)
     : textStyle(cell.style, fonts), hLine(quint16((cell.style.hLineColor << 8) | cell.style.hLineStyle)),
       vLine(quint16((cell.style.vLineColor << 8) | cell.style.vLineStyle)),
       fill(quint16((cell.style.backgroundColor << 8) | cell.style.backgroundPattern)),
       dimension1(qint8(cell.cellWidth)), dimension2(qint8(cell.cellHeight)),
-      text(convFromUnicodeWithDefaultCodec(cell.text, 255))
+      text(convFromUnicodeWithCodec(codec, cell.text, 255))
 {
 }
 
 MPTableCell Carbon_ETbCell::getTableCell(const OldMPFontList &fonts) const
+{
+    return getTableCell(fonts, DefaultMPCodec());
+}
+
+MPTableCell Carbon_ETbCell::getTableCell(const OldMPFontList &fonts, QTextCodec *codec) const
 {
     MPTableCell cell;
     MPTableCellStyle &style = cell.style;
@@ -174,7 +184,7 @@ MPTableCell Carbon_ETbCell::getTableCell(const OldMPFontList &fonts) const
     style.backgroundColor = fill >> 8;
     cell.cellWidth = quint8(dimension1);
     cell.cellHeight = quint8(dimension2);
-    QString decoded = convToUnicodeWithDefaultCodec(text);
+    QString decoded = convToUnicodeWithCodec(codec, text);
     cell.text = normalizeEOL(decoded);
     return cell;
 }
@@ -280,9 +290,10 @@ Carbon_MPTable::Carbon_MPTable(const Carbon_Point &at, const MPTable &table, con
     minRowSize = qint16(options.minRowSize);
     tableFlags = qint16(table.getFlags());
     cells.reserve(table.getRows() * table.getColumns());
+    QTextCodec *codec = DefaultMPCodec();
     for (int r = 0; r < table.getRows(); ++r)
         for (int c = 0; c < table.getColumns(); ++c)
-            cells.append(Carbon_ETbCell(table.getCell(r, c), fonts));
+            cells.append(Carbon_ETbCell(table.getCell(r, c), fonts, codec));
 }
 
 MPTable Carbon_MPTable::getMPTable(const OldMPFontList &fonts) const
@@ -300,11 +311,12 @@ MPTable Carbon_MPTable::getMPTable(const OldMPFontList &fonts) const
     table.setTableOptions(options);
     table.setFlags(quint16(tableFlags));
     // The table may hold fewer rows or columns than the record: the cells keep their places.
+    QTextCodec *codec = DefaultMPCodec();
     for (int r = 0; r < table.getRows(); ++r)
         for (int c = 0; c < table.getColumns(); ++c) {
             const int index = r * columns + c;
             if (index < cells.size())
-                table.setCell(r, c, cells.at(index).getTableCell(fonts));
+                table.setCell(r, c, cells.at(index).getTableCell(fonts, codec));
         }
     return table;
 }

@@ -6,6 +6,8 @@
 #include <QByteArray>
 #include <QVector>
 
+class QTextCodec;
+
 class MPTable;
 class MPTableCell;
 class MPTableCellStyle;
@@ -41,8 +43,11 @@ class Carbon_ETbCell
 public:
     Carbon_ETbCell() = default;
     Carbon_ETbCell(const MPTableCell &cell, const OldMPFontList &fonts);
+    // With the text codec a whole table looked up once.
+    Carbon_ETbCell(const MPTableCell &cell, const OldMPFontList &fonts, QTextCodec *codec);
 
     MPTableCell getTableCell(const OldMPFontList &fonts) const;
+    MPTableCell getTableCell(const OldMPFontList &fonts, QTextCodec *codec) const;
     // 17 fixed bytes, the Pascal string and a pad byte to an even length.
     int getSizeOf() const;
 

@@ -1,3 +1,4 @@
+#include "core/TextCodecList.h"
 #include "legacy/OldLabelRecords.h"
 #include "legacy/OldTableRecords.h"
 #include "plot/canvas/Plot.h"
@@ -6,10 +7,12 @@
 #include "richtext/MPStyleRun.h"
 #include "richtext/MPTable.h"
 #include "richtext/TableStyles.h"
+#include "shell/MPApplication.h"
 #include "support/MPTestMain.h"
 
 #include <QImage>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QtTest>
 
 class tst_OldRecords : public QObject
@@ -30,6 +33,8 @@ private slots:
     void frameColourCodes_data();
     void frameColourCodes();
     void tableRoundTrip();
+    void tableTextsInTheDefaultCodec_data();
+    void tableTextsInTheDefaultCodec();
     void colourBeyondThePalette();
 
     void labelBytes_data();
@@ -345,6 +350,47 @@ void tst_OldRecords::frameColourCodes()
     const Carbon_MPTable table(block, older);
     QCOMPARE(int(table.frame.frameColor), colour);
     QCOMPARE(table.getMPTable(fonts()).getFrameStyle().frameColor, colour);
+}
+
+void tst_OldRecords::tableTextsInTheDefaultCodec_data()
+{
+    QTest::addColumn<QString>("codecName");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("KOI8-R") << "KOI8-R" << QString::fromUtf8("\xd0\x94\xd0\xb0") << QByteArray("\xe4\xc1");
+    QTest::newRow("EUC-JP, two bytes a character")
+        << "EUC-JP" << QString::fromUtf8("\xe3\x81\x82") << QByteArray("\xa4\xa2");
+    QTest::newRow("ISO-8859-1") << "ISO-8859-1" << QString::fromUtf8("\xc3\xa9") << QByteArray("\xe9");
+}
+
+void tst_OldRecords::tableTextsInTheDefaultCodec()
+{
+    QFETCH(QString, codecName);
+    QFETCH(QString, text);
+    QFETCH(QByteArray, bytes);
+    TextCodecList *codecs = MPApplication::instance()->getTextCodecList();
+    QVERIFY(codecs);
+    const int codec = codecs->getIndexFromCodecName(codecName);
+    QVERIFY2(codec >= 0, qPrintable(codecName));
+    const int before = codecs->getDefaultMPIndex();
+    codecs->setDefaultMPCodec(codec);
+    const auto restore = qScopeGuard([&] { codecs->setDefaultMPCodec(before); });
+    MPTable table;
+    table.setTableSize(2, 2, true);
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 2; ++c) {
+            MPTableCell cell = table.getCell(r, c);
+            cell.text = text + QString::number(2 * r + c);
+            table.setCell(r, c, cell);
+        }
+    const Carbon_MPTable record(Carbon_Point(), table, fonts(), TableLabelOptions());
+    const QByteArray block = record.getTableArray();
+    for (int i = 0; i < 4; ++i)
+        QVERIFY2(block.contains(char(bytes.size() + 1) + bytes + QByteArray::number(i)), qPrintable(QString::number(i)));
+    const MPTable read = Carbon_MPTable(block, false).getMPTable(fonts());
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 2; ++c)
+            QCOMPARE(read.getCell(r, c).text, text + QString::number(2 * r + c));
 }
 
 void tst_OldRecords::tableRoundTrip()

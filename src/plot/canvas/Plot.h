@@ -455,6 +455,10 @@ public:
     // failure.
     static QVector<QVector<int>> makeRowCounts(const PlotSelection &sel);
     void GetLimits(PlotSelection &sel, QVector<QVector<int>> &rows, int mode, Limits &lim, bool absolute);
+    // True when CheckLimits puts the bounds of an axis fixed at both ends in
+    // place of target, one of lim's four, before anything reads it: its
+    // columns need no scan (a zoomed plot's axes).
+    bool axisBoundsReplaceData(const Limits &lim, const ALimits *target) const;
     bool CheckLimitsSetup(Axis &axis, ALimits &lim);
     bool CheckLimits1(Axis &axis, ALimits &lim, bool text, bool time, bool elapsed, short options);
     bool CheckSpecificAxisLimits(Axis &axis, ALimits &lim, bool text, bool time, bool elapsed, short options,

@@ -159,6 +159,25 @@ void layOutBins(PlotSettings &ps, ALimits &limX)
 
 } // namespace
 
+bool Plot::axisBoundsReplaceData(const Limits &lim, const ALimits *target) const
+{
+    // As CheckLimits sets its axes up below: fill plots take their limits
+    // from their sums first, a histogram's X from its Y data.
+    const int type = m_plotSettings.plotType;
+    const AxisOptions &ax = m_plotSettings.axisOptions;
+    if (familyOf(type) == OtherFamily || type == Fill)
+        return false;
+    if (target == &lim.y)
+        return type != Histogram && ax.y.limits.isFixBoth();
+    if (target == &lim.x)
+        return hasXData(type) && type != Histogram && ax.x.limits.isFixBoth();
+    if (target == &lim.y2)
+        return (type == DoubleY || type == DoubleXY || type == Bubble) && ax.y2.limits.isFixBoth();
+    if (target == &lim.x2)
+        return (type == DoubleX || type == DoubleXY) && ax.x2.limits.isFixBoth();
+    return false;
+}
+
 bool Plot::CheckLimits(PlotSelection &sel, Limits &lim, QVector<QVector<int>> &rows, int &count,
                        QVector<QVector<int>> &groupValues, int &groupCount, QVector<QVector<double>> &statistics,
                        int buildMode, bool keepBins)

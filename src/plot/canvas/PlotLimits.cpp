@@ -63,6 +63,8 @@ QVector<QVector<int>> Plot::makeRowCounts(const PlotSelection &sel)
 
 void Plot::GetLimits(PlotSelection &sel, QVector<QVector<int>> &rows, int mode, Limits &lim, bool absolute)
 {
+    // Limits that the axes' own bounds replace are not scanned for.
+    const auto scan = [&](const ALimits *target) { return !axisBoundsReplaceData(lim, target); };
     for (int g = 0; g < sel.groupCount(); ++g) {
         const DataWindow *window = GetDataWindowFromId(sel.m_dataWindowId[g]);
         if (!window)
@@ -74,7 +76,8 @@ void Plot::GetLimits(PlotSelection &sel, QVector<QVector<int>> &rows, int mode, 
             if (!column)
                 continue;
             if (mode == 1) {
-                widen(lim.y, *column, first, rowCountOf(rows, g, sel.m_columns[g][k]), absolute);
+                if (scan(&lim.y))
+                    widen(lim.y, *column, first, rowCountOf(rows, g, sel.m_columns[g][k]), absolute);
                 continue;
             }
             ALimits *target = nullptr;
@@ -84,7 +87,7 @@ void Plot::GetLimits(PlotSelection &sel, QVector<QVector<int>> &rows, int mode, 
                 target = sel.isY2(g, k) ? &lim.y2 : &lim.y;
             else if (mode == 2 || mode == 4)
                 target = &lim.y;
-            if (target)
+            if (target && scan(target))
                 widen(*target, *column, first, groupRows, absolute);
         }
     }

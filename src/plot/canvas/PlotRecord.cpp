@@ -415,8 +415,7 @@ void Plot::readFromStream(QDataStream &outer, int version)
     settings.readFromStream(stream);
 
     QVector<PListObject> list(readCount(stream, EntryBytes, OrderListMax));
-    for (PListObject &item : list)
-        item.readFromStream(stream);
+    PListObject::readList(stream, list.data(), list.size());
     QVector<PlotObject> objects(readCount(stream, HolderBytes, ObjectStoreMax));
     for (PlotObject &holder : objects) {
         const short type = readInt16(stream);

@@ -37,6 +37,10 @@ public:
     // Throws MPException on another tag, another version or a cut record;
     // the entry is then unchanged.
     void readFromStream(QDataStream &stream);
+    // Reads count entries as readFromStream reads each, in one read of the
+    // stream: a plot's list holds up to 1200 of them. Throws as that read
+    // would on the first entry that fails; the entries are then unchanged.
+    static void readList(QDataStream &stream, PListObject *entries, int count);
 
     bool operator==(const PListObject &o) const
     {

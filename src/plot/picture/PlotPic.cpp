@@ -21,12 +21,19 @@
 #include <memory>
 #include <new>
 
+#if defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
+#define MP_PIC_AVX2 1
+#endif
+
 namespace
 {
 
 // A QByteArray holds a little under 2 GB; a recording stops before that.
 const qint64 MaxPicBytes = qint64(std::numeric_limits<int>::max()) - 4096;
 const int GrowStep = 8192;
+// A picture read of at least this many bytes is written past the caches.
+const qint64 StreamingBytes = qint64(4) << 20;
 
 void storeShort(char *at, short v)
 {
@@ -814,6 +821,140 @@ qint64 convertDoubleRun(const char *from, qint64 available, char *to, qint64 roo
     return done;
 }
 
+#if defined(MP_PIC_AVX2)
+// Long runs of two-double commands are turned around 32 output bytes at a
+// time. A block's bytes come from the 32 bytes that start 7 before it and
+// the 32 that start 7 after it (no byte of a double moves further), each
+// put in place by one byte shuffle within its 16-byte lanes. The shuffles
+// depend only on where the block starts in its command (its offset mod 17);
+// the 17 blocks of 544 bytes hold exactly 32 commands, so a group of 17
+// blocks repeats.
+struct RunBlock {
+    alignas(32) unsigned char before[32];
+    alignas(32) unsigned char after[32];
+    quint32 starts = 0; // bit i: byte i of the block begins a command
+};
+
+// Entry j is for the blocks starting at offset (-2j) mod 17 of a command;
+// each next block starts 32 = 2 * 17 - 2 bytes on, two earlier in its
+// command, so a group takes 17 entries in a row. The table repeats once
+// so that every group's entries lie in one piece.
+struct RunShuffles {
+    RunBlock blocks[34];
+};
+
+RunShuffles makeRunShuffles(bool swap)
+{
+    RunShuffles table;
+    for (int j = 0; j < 34; ++j) {
+        const int phase = (17 - (2 * j) % 17) % 17;
+        RunBlock &block = table.blocks[j];
+        for (int i = 0; i < 32; ++i) {
+            const int inCommand = (phase + i) % 17;
+            if (inCommand == 0)
+                block.starts |= 1u << i;
+            int from = i;
+            if (swap && inCommand != 0) {
+                const int operandByte = (inCommand - 1) % 8;
+                from = i - operandByte + (7 - operandByte);
+            }
+            // Relative to the two loads of this lane.
+            const int lane = i / 16 * 16;
+            const int before = from - (lane - 7);
+            const int after = from - (lane + 7);
+            const bool fromBefore = before >= 0 && before < 16;
+            block.before[i] = fromBefore ? (unsigned char)before : 0x80;
+            block.after[i] = fromBefore ? 0x80 : (unsigned char)after;
+        }
+    }
+    return table;
+}
+
+const RunShuffles &runShuffles(bool swap)
+{
+    static const RunShuffles swapped = makeRunShuffles(true);
+    static const RunShuffles kept = makeRunShuffles(false);
+    return swap ? swapped : kept;
+}
+
+// Converts whole groups of the run of the opcode at from[0], from offset at
+// (a 32-byte boundary of to, at least 7 bytes in) while every command start
+// of a group holds the opcode and its loads stay within available; returns
+// the offset it stopped at. Streaming stores keep a picture larger than the
+// caches from pushing the stream's bytes out of them.
+template <bool Streaming>
+__attribute__((target("avx2"))) qint64 convertRunGroups(const RunShuffles &table, const char *from,
+                                                       qint64 available, char *to, qint64 at)
+{
+    constexpr qint64 GroupBytes = 17 * 32;
+    const __m256i opcode = _mm256_set1_epi8(*from);
+    const RunBlock *blocks = table.blocks + (8 * (at % 17)) % 17;
+    for (; at + GroupBytes + 7 <= available; at += GroupBytes) {
+        const char *in = from + at;
+        quint32 wrong = 0;
+#pragma GCC unroll 17
+        for (int k = 0; k < 17; ++k) {
+            const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(in + 32 * k));
+            const quint32 same = quint32(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, opcode)));
+            wrong |= (same & blocks[k].starts) ^ blocks[k].starts;
+        }
+        if (wrong != 0)
+            break;
+        char *out = to + at;
+#pragma GCC unroll 17
+        for (int k = 0; k < 17; ++k) {
+            const __m256i before = _mm256_shuffle_epi8(
+                _mm256_loadu_si256(reinterpret_cast<const __m256i *>(in + 32 * k - 7)),
+                _mm256_load_si256(reinterpret_cast<const __m256i *>(blocks[k].before)));
+            const __m256i after = _mm256_shuffle_epi8(
+                _mm256_loadu_si256(reinterpret_cast<const __m256i *>(in + 32 * k + 7)),
+                _mm256_load_si256(reinterpret_cast<const __m256i *>(blocks[k].after)));
+            auto *block = reinterpret_cast<__m256i *>(out + 32 * k);
+            if constexpr (Streaming)
+                _mm256_stream_si256(block, _mm256_or_si256(before, after));
+            else
+                _mm256_store_si256(block, _mm256_or_si256(before, after));
+        }
+    }
+    if constexpr (Streaming)
+        _mm_sfence();
+    return at;
+}
+#endif
+
+// The start of a long run of two-double commands converted from source
+// into target (apart) in blocks where the processor can; returns the bytes
+// of whole commands converted, 0 where it left the run to the command loop.
+template <bool Big> qint64 convertLongDoubleRun(const char *from, qint64 available, char *to, bool streaming)
+{
+#if defined(MP_PIC_AVX2)
+    // Below a few groups the blocks are not worth their start.
+    constexpr qint64 LeastBytes = 4 * 17 * 32;
+    if (available < LeastBytes || !processorHasAvx2())
+        return 0;
+    using Order = StreamOrder<Big>;
+    using Stored = StreamOrder<false>;
+    // The commands before the first 32-byte boundary of the output at
+    // least 7 bytes in (at most three) go one by one.
+    const qint64 at = 7 + qint64((32 - (quintptr(to + 7) & 31)) & 31);
+    const qint64 head = convertDoubleRun<Order, Stored>(from, available, to, (at + 16) / 17 * 17);
+    if (head < at)
+        return head;
+    // The picture keeps its operands low byte first.
+    const RunShuffles &table = runShuffles(Big);
+    const qint64 end = streaming ? convertRunGroups<true>(table, from, available, to, at)
+                                 : convertRunGroups<false>(table, from, available, to, at);
+    // The command cut by the last group's end is converted again whole.
+    return std::max(head, end / 17 * 17);
+#else
+    Q_UNUSED(from)
+    Q_UNUSED(available)
+    Q_UNUSED(to)
+    Q_UNUSED(streaming)
+    return 0;
+#endif
+}
+
 // Writes the commands from the start of bytes up to the first one cut short;
 // returns the bytes written, as many as they took in the picture.
 template <bool Big>
@@ -903,13 +1044,19 @@ template <bool Big> void decodeCommands(const OperandTable &table, const char *s
     using Order = StreamOrder<Big>;
     using Stored = StreamOrder<false>; // the picture's own order
     const bool apart = source != bytes;
+    const bool streaming = count >= StreamingBytes;
     qint64 pos = 0;
     while (pos < count) {
         const unsigned char opcode = (unsigned char)source[pos];
         const int fixed = table[opcode];
         if (fixed == 16 && count - pos >= 17) {
-            // Read and written command by command, so in place as well.
-            pos += convertDoubleRun<Order, Stored>(source + pos, count - pos, bytes + pos, count - pos);
+            // Apart, a long run goes in blocks first; the rest command by
+            // command, which works in place as well.
+            qint64 n = apart ? convertLongDoubleRun<Big>(source + pos, count - pos, bytes + pos, streaming) : 0;
+            if (n < count - pos && source[pos + n] == source[pos])
+                n += convertDoubleRun<Order, Stored>(source + pos + n, count - pos - n, bytes + pos + n,
+                                                     count - pos - n);
+            pos += n;
             continue;
         }
         // The other commands are rare: copied whole, then turned in place.

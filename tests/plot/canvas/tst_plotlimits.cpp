@@ -126,6 +126,8 @@ private slots:
     void rangeThatCannotOpenIsTold();
     void otherTypesTakeNothing_data();
     void otherTypesTakeNothing();
+    void axesFixedAtBothEnds_data();
+    void axesFixedAtBothEnds();
 };
 
 void tst_PlotLimits::selectionRoles()
@@ -935,4 +937,64 @@ void tst_PlotLimits::otherTypesTakeNothing()
 }
 
 MP_TEST_MAIN(tst_PlotLimits)
+void tst_PlotLimits::axesFixedAtBothEnds_data()
+{
+    QTest::addColumn<int>("type");
+    // Bits of the axes fixed at both ends: 1 X, 2 Y, 4 Y2, 8 X2.
+    QTest::addColumn<int>("fixed");
+    QTest::newRow("line, X") << int(PlotTypes::Line) << 1;
+    QTest::newRow("line, Y") << int(PlotTypes::Line) << 2;
+    QTest::newRow("line, X and Y") << int(PlotTypes::Line) << 3;
+    QTest::newRow("scatter, Y") << int(PlotTypes::Scatter) << 2;
+    QTest::newRow("double Y, Y2") << int(PlotTypes::DoubleY) << 4;
+    QTest::newRow("double Y, Y and Y2") << int(PlotTypes::DoubleY) << 6;
+    QTest::newRow("bubble, Y2") << int(PlotTypes::Bubble) << 4;
+    // A histogram's X comes from its Y data, whatever bounds its counts have.
+    QTest::newRow("histogram, Y") << int(PlotTypes::Histogram) << 2;
+    QTest::newRow("box, Y") << int(PlotTypes::Box) << 2;
+}
+
+void tst_PlotLimits::axesFixedAtBothEnds()
+{
+    QFETCH(int, type);
+    QFETCH(int, fixed);
+    Sheet sheet({{1, 2, 3, 4, 5}, {10, 12, 20, 14, 16}, {3, 5, 1, 2, 4}, {2, 2.5, 3, 3.5, 4}});
+    const auto outcome = [&](int fixedAxes) {
+        auto plot = makePlot(type);
+        addGroup(plot->getPlotSelection(), sheet, {0, 1, 2}, {2});
+        AxisOptions &ax = plot->getPlotSettings().axisOptions;
+        Axis *const axes[] = {&ax.x, &ax.y, &ax.y2, &ax.x2};
+        for (int a = 0; a < 4; ++a)
+            if (fixedAxes & (1 << a)) {
+                axes[a]->limits.min = 2.5 + a;
+                axes[a]->limits.max = 7.5 + a;
+                axes[a]->limits.setFixBoth();
+            }
+        return build(*plot, 1);
+    };
+    const Outcome free = outcome(0);
+    const Outcome bounded = outcome(fixed);
+    QVERIFY(!free.failed);
+    QVERIFY(!bounded.failed);
+    QCOMPARE(bounded.messages, free.messages);
+    QCOMPARE(bounded.count, free.count);
+    const ALimits *const freeLimits[] = {&free.lim.x, &free.lim.y, &free.lim.y2, &free.lim.x2};
+    const ALimits *const boundedLimits[] = {&bounded.lim.x, &bounded.lim.y, &bounded.lim.y2, &bounded.lim.x2};
+    const char *const names[] = {"X", "Y", "Y2", "X2"};
+    for (int a = 0; a < 4; ++a) {
+        if (fixed & (1 << a)) {
+            // The axis shows its own bounds; a histogram's Y shows its counts.
+            if (type != PlotTypes::Histogram)
+                QVERIFY2(boundedLimits[a]->min == 2.5 + a && boundedLimits[a]->max == 7.5 + a,
+                         qPrintable(QStringLiteral("%1: %2").arg(names[a], range(*boundedLimits[a]))));
+        } else if (a < 2) {
+            // X and Y, when free, scale from the data as they do with no
+            // axis fixed (Y2 and X2 may follow them).
+            QVERIFY2(range(*boundedLimits[a]) == range(*freeLimits[a]),
+                     qPrintable(QStringLiteral("%1: %2 against %3")
+                                    .arg(names[a], range(*boundedLimits[a]), range(*freeLimits[a]))));
+        }
+    }
+}
+
 #include "tst_plotlimits.moc"

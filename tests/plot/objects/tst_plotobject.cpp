@@ -111,6 +111,8 @@ private slots:
     void holderRefusesOtherTagAndVersion();
     void entryRecordBytes();
     void entryCutsRefused();
+    void entryListReadsAsEntryByEntry_data();
+    void entryListReadsAsEntryByEntry();
     void entrySelectionLevel_data();
     void entrySelectionLevel();
     void entryFlagSetters();
@@ -348,6 +350,92 @@ void tst_PlotObject::entryCutsRefused()
     PListObject kept(4, 2, 3, 5, 6);
     QVERIFY(RecordBytes::readError(bytes.left(12), kept) != 0);
     QCOMPARE(kept, PListObject(4, 2, 3, 5, 6));
+}
+
+void tst_PlotObject::entryListReadsAsEntryByEntry_data()
+{
+    QTest::addColumn<int>("order");
+    // The byte changed in the third entry's record (-1: none) and its value.
+    QTest::addColumn<int>("damagedByte");
+    QTest::addColumn<int>("value");
+    for (const int order : {int(QDataStream::BigEndian), int(QDataStream::LittleEndian)}) {
+        const char *name = order == QDataStream::BigEndian ? "big-endian" : "little-endian";
+        const auto row = [&](const char *what, int byte, int value) {
+            QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(what, name))) << order << byte << value;
+        };
+        // The low byte of the version comes first in the little-endian order.
+        const int versionByte = order == QDataStream::BigEndian ? 5 : 4;
+        row("whole", -1, 0);
+        row("another tag", 0, 0x7F);
+        row("another version", versionByte, 2);
+        row("version 0", versionByte, 0);
+        row("another link", 13, 0x55);
+    }
+}
+
+void tst_PlotObject::entryListReadsAsEntryByEntry()
+{
+    QFETCH(int, order);
+    QFETCH(int, damagedByte);
+    QFETCH(int, value);
+    const auto byteOrder = QDataStream::ByteOrder(order);
+    const QVector<PListObject> entries = {PListObject(6, 1, 12, -3, 40), PListObject(), PListObject(-1, 2, 300, 7, -9),
+                                          PListObject(0x1234, 0, 0x7FFF, -32768, 1)};
+    QByteArray bytes;
+    {
+        QDataStream out(&bytes, QIODevice::WriteOnly);
+        out.setByteOrder(byteOrder);
+        for (const PListObject &entry : entries)
+            entry.writeToStream(out);
+    }
+    if (damagedByte >= 0)
+        bytes[2 * PListObject::StreamBytes + damagedByte] = char(value);
+    struct Read {
+        QVector<PListObject> entries;
+        int error = 0;
+        int message = 0;
+        int afterEntries = 0;
+    };
+    const auto read = [&](const QByteArray &record, bool asList) {
+        Read result;
+        result.entries = QVector<PListObject>(entries.size(), PListObject(4, 2, 3, 5, 6));
+        QDataStream in(record);
+        in.setByteOrder(byteOrder);
+        try {
+            if (asList) {
+                PListObject::readList(in, result.entries.data(), result.entries.size());
+            } else {
+                QVector<PListObject> oneByOne = result.entries;
+                for (PListObject &entry : oneByOne)
+                    entry.readFromStream(in);
+                result.entries = oneByOne;
+            }
+        } catch (const MPException &e) {
+            result.error = e.errorId;
+            result.message = e.errorStringId;
+        }
+        char next = 0;
+        result.afterEntries = in.readRawData(&next, 1) == 1 && next == 'a';
+        return result;
+    };
+    // Every cut of the list, and the list whole with bytes after it.
+    for (int length = 0; length <= bytes.size(); ++length) {
+        const QByteArray record = length < bytes.size() ? bytes.left(length) : bytes + QByteArray("after");
+        const Read list = read(record, true);
+        const Read single = read(record, false);
+        const QString where = QStringLiteral("cut at %1").arg(length);
+        QVERIFY2(list.error == single.error, qPrintable(where));
+        QVERIFY2(list.message == single.message, qPrintable(where));
+        QVERIFY2(list.entries == single.entries, qPrintable(where));
+        if (length == bytes.size()) {
+            QCOMPARE(list.error == 0, damagedByte < 0 || damagedByte >= 6);
+            QVERIFY(list.afterEntries);
+            if (damagedByte < 0)
+                QCOMPARE(list.entries, entries);
+        } else {
+            QVERIFY2(list.error != 0, qPrintable(where));
+        }
+    }
 }
 
 void tst_PlotObject::entrySelectionLevel_data()

@@ -55,6 +55,10 @@ private slots:
     void recordMatchesOperandByOperandForm();
     void onlyWholeCommandsAreWritten_data();
     void onlyWholeCommandsAreWritten();
+    void longRunsAtEveryAlignment_data();
+    void longRunsAtEveryAlignment();
+    void damagedLongRunsReadAsOnASequentialDevice_data();
+    void damagedLongRunsReadAsOnASequentialDevice();
     void streamWithoutKnownEnd_data();
     void streamWithoutKnownEnd();
     void dataBlockComesBackWithOperandZero();
@@ -237,6 +241,16 @@ QByteArray operandByOperand(const PlotPic &pic, QDataStream::ByteOrder order)
         }
     }
     return body;
+}
+
+// Reads a picture record from memory in the given byte order; true when
+// the read took every byte and left the stream good.
+bool readsWhole(const QByteArray &record, QDataStream::ByteOrder order, PlotPic &pic)
+{
+    QDataStream in(record);
+    in.setByteOrder(order);
+    pic.readFromStream(in);
+    return in.status() == QDataStream::Ok && in.atEnd();
 }
 
 // An older picture: big-endian int16 values after each opcode.
@@ -849,12 +863,8 @@ void tst_PlotPicRecord::recordMatchesOperandByOperandForm()
     QCOMPARE(written.mid(10), body);
     QCOMPARE(out.byteOrder(), byteOrder);
 
-    QDataStream in(written);
-    in.setByteOrder(byteOrder);
     PlotPic back;
-    back.readFromStream(in);
-    QCOMPARE(in.status(), QDataStream::Ok);
-    QVERIFY(in.atEnd());
+    QVERIFY(readsWhole(written, byteOrder, back));
     QCOMPARE(back.bytes(), pic.bytes());
 }
 
@@ -953,6 +963,127 @@ void tst_PlotPicRecord::onlyWholeCommandsAreWritten()
     PlotPic back;
     QCOMPARE(readFailure(written.mid(before.size()), back).errorId, 0);
     QCOMPARE(back.bytes(), whole.bytes());
+}
+
+void tst_PlotPicRecord::longRunsAtEveryAlignment_data()
+{
+    QTest::addColumn<int>("order");
+    QTest::addColumn<int>("lines");
+    // The line that is a move instead, breaking the run; -1 for none.
+    QTest::addColumn<int>("moveAt");
+    for (const int order : {int(QDataStream::BigEndian), int(QDataStream::LittleEndian)}) {
+        const char *name = order == QDataStream::BigEndian ? "big-endian" : "little-endian";
+        const auto row = [&](const char *what, int lines, int moveAt) {
+            QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(what, name))) << order << lines << moveAt;
+        };
+        row("unbroken run", 5000, -1);
+        row("move first", 5000, 0);
+        row("move among the first commands", 5000, 2);
+        row("move inside the first group", 5000, 20);
+        row("move at a group's last command", 5000, 34);
+        row("move at the next group's first command", 5000, 35);
+        row("move one before the end", 5000, 4998);
+        row("move last", 5000, 4999);
+        row("moves every 130 lines", 5000, -130);
+        row("run just too short for blocks", 127, -1);
+        row("run just long enough for blocks", 128, -1);
+        row("run a group and a few over", 168, -1);
+        row("run larger than the caches, move near its end", 300000, 299990);
+    }
+}
+
+void tst_PlotPicRecord::longRunsAtEveryAlignment()
+{
+    QFETCH(int, order);
+    QFETCH(int, lines);
+    QFETCH(int, moveAt);
+    const auto byteOrder = QDataStream::ByteOrder(order);
+    // Pen sizes of three bytes before the run move its start through every
+    // offset from a 32-byte boundary.
+    for (int shift = 0; shift < 32; ++shift) {
+        PlotPic pic = started();
+        for (int i = 0; i < shift; ++i)
+            pic.PicPenSize(short(i + 1));
+        for (int i = 0; i < lines; ++i) {
+            const double x = i * 0.731 - shift, y = -i * 3.07e-5 + 1e300 * (i % 3);
+            const bool move = moveAt >= 0 ? i == moveAt : i % -moveAt == -moveAt - 1;
+            if (move)
+                pic.PicMoveTo(x, y);
+            else
+                pic.PicLineTo(x, y);
+        }
+        pic.PicPenSize(9);
+        pic.closePlotPic();
+
+        QByteArray written;
+        QDataStream out(&written, QIODevice::WriteOnly);
+        out.setByteOrder(byteOrder);
+        pic.writeToStream(out, 0);
+        QCOMPARE(written.mid(10), operandByOperand(pic, byteOrder));
+
+        PlotPic back;
+        QVERIFY(readsWhole(written, byteOrder, back));
+        if (back.bytes() != pic.bytes())
+            QFAIL(qPrintable(QStringLiteral("differs with %1 pen sizes before the run").arg(shift)));
+    }
+}
+
+void tst_PlotPicRecord::damagedLongRunsReadAsOnASequentialDevice_data()
+{
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<int>("value");
+    QTest::addColumn<bool>("refused");
+    // The opcode of a line inside a run replaced: by one of another length,
+    // by a move (same length) or by an unknown byte; an operand byte that
+    // equals the opcode; a polygon count that swallows the rest. Each row
+    // damages, one at a time, every line from first on for three groups of
+    // 32 commands, so that the damage falls on every block of a group.
+    QTest::newRow("pen size") << 0 << 0 << int(PlotPic::PenSize) << false;
+    QTest::newRow("move") << 30 << 0 << int(PlotPic::MoveTo) << false;
+    QTest::newRow("no-op") << 30 << 0 << int(PlotPic::Nop) << false;
+    QTest::newRow("unknown opcode") << 30 << 0 << 0xFF << false;
+    QTest::newRow("rectangle near the end") << 3900 << 0 << int(PlotPic::FrameRect) << false;
+    QTest::newRow("operand byte equal to the opcode") << 30 << 5 << int(PlotPic::LineTo) << false;
+    QTest::newRow("polygon past the end") << 30 << 0 << int(PlotPic::FramePoly) << true;
+}
+
+void tst_PlotPicRecord::damagedLongRunsReadAsOnASequentialDevice()
+{
+    QFETCH(int, first);
+    QFETCH(int, offset);
+    QFETCH(int, value);
+    QFETCH(bool, refused);
+    constexpr int Lines = 4000;
+    PlotPic pic = started();
+    for (int i = 0; i < Lines; ++i)
+        pic.PicLineTo(i * 0.5, -i);
+    pic.closePlotPic();
+    const QByteArray record = streamed(pic);
+    for (int line = first; line < first + 96; ++line) {
+        QByteArray damaged = record;
+        const int at = 10 + PlotPic::HeaderBytes + 17 * line + offset;
+        if (offset == 0)
+            QCOMPARE(int((unsigned char)damaged.at(at)), int(PlotPic::LineTo));
+        damaged[at] = char(value);
+
+        // From memory the run is read in blocks; off a device that cannot
+        // go back, command by command. Both give the same picture or refuse.
+        PlotPic fromMemory;
+        const Failure memoryFailure = readFailure(damaged, fromMemory);
+        SequentialBytes device(damaged);
+        QDataStream in(&device);
+        PlotPic fromDevice;
+        const Failure deviceFailure = readFailure(in, fromDevice);
+        const QString where = QStringLiteral("line %1").arg(line);
+        QVERIFY2(memoryFailure.errorId == deviceFailure.errorId, qPrintable(where));
+        QVERIFY2(memoryFailure.messageId == deviceFailure.messageId, qPrintable(where));
+        QVERIFY2(fromMemory.bytes() == fromDevice.bytes(), qPrintable(where));
+        QVERIFY2(memoryFailure.errorId == (refused ? int(MP::InconsistentContents) : 0), qPrintable(where));
+        QVERIFY2(fromMemory.bytes().isEmpty() == refused, qPrintable(where));
+        if (!refused)
+            QVERIFY2(fromMemory.bytes() != pic.bytes(), qPrintable(where));
+    }
 }
 
 void tst_PlotPicRecord::streamWithoutKnownEnd_data()
