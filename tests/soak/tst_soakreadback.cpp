@@ -216,8 +216,10 @@ ImageSettings pageSettings(int percent, const QSizeF &frame)
 
 // The layout's page saved as PDF or SVG with the settings, as File > Save As
 // saves it, and drawn by the format's reader, against the page's own
-// drawing: empty when they match, else what differs.
-QString pageExportDifference(LayoutWindow *layout, bool pdf, ImageSettings settings)
+// drawing: empty when they match, to the tolerance of the percentage or to
+// the one given, else what differs.
+QString pageExportDifference(LayoutWindow *layout, bool pdf, ImageSettings settings,
+                             const VectorPictures::Tolerance *tolerance = nullptr)
 {
     QTemporaryDir dir;
     if (!dir.isValid())
@@ -229,7 +231,25 @@ QString pageExportDifference(LayoutWindow *layout, bool pdf, ImageSettings setti
     if (layout->getPlot()->exportPlotImage(settings, own) != 0)
         return QStringLiteral("the page was not drawn");
     const QImage read = VectorPictures::readBack(path, pdf, settings.scalePercent * 72.0 / 100, own.size());
-    return VectorPictures::difference(read, own, VectorPictures::Tolerance::atPercent(settings.scalePercent));
+    return VectorPictures::difference(read, own,
+                                      tolerance ? *tolerance
+                                                : VectorPictures::Tolerance::atPercent(settings.scalePercent));
+}
+
+// The layout's page of lines alone, without text or curves, saved as SVG at
+// the percentage and drawn by the reader, against the page's own drawing
+// pixel for pixel: every pixel the one colours (darker than the paler half
+// of a gray) the other colours too, and the same for the paper. The usual
+// comparison forgives a line smoothed over the pixels beside it; this one
+// does not.
+QString svgPageDifferencePixelForPixel(LayoutWindow *layout, int percent)
+{
+    VectorPictures::Tolerance exact;
+    exact.reach = 0;
+    exact.ink = exact.paper = 192;
+    exact.share = 0;
+    exact.slack = 0;
+    return pageExportDifference(layout, false, pageSettings(percent, QSizeF()), &exact);
 }
 
 } // namespace
@@ -755,6 +775,55 @@ private slots:
             QVERIFY2(difference.isEmpty(), qPrintable(difference));
         else
             QVERIFY2(!difference.isEmpty(), "the missing edge went unseen");
+    }
+
+    // A table of empty cells on the page, ruled with lines and framed in
+    // each style, exported as SVG: the reader draws every rule and frame
+    // line on the pixels the window draws it on. A line an odd number of
+    // pixels wide lay centred on a pixel's edge, which the reader smoothed
+    // into two gray lines where the window has one black.
+    void ruledTableDrawsItsLinesOnTheWindowsPixels_data()
+    {
+        QTest::addColumn<int>("percent");
+        QTest::addColumn<int>("lineStyle");
+        QTest::addColumn<int>("frameStyle");
+        for (const int percent : {100, 300})
+            for (const int line : {2, 3, 4, 6, 8})
+                for (const int frame : {2, 3, 4, 6})
+                    QTest::addRow("at %d%%, lines of style %d, frame of style %d", percent, line, frame)
+                        << percent << line << frame;
+    }
+
+    void ruledTableDrawsItsLinesOnTheWindowsPixels()
+    {
+        QFETCH(int, percent);
+        QFETCH(int, lineStyle);
+        QFETCH(int, frameStyle);
+        if (VectorPictures::tool("rsvg-convert").isEmpty())
+            QSKIP("the reader of the format is not installed");
+        LayoutWindow *layout = layoutWindow();
+        QVERIFY(layout);
+        MPTable table;
+        table.setTableSize(6, 4, true);
+        MPTableCellStyle ruled;
+        ruled.hLineStyle = short(lineStyle);
+        ruled.vLineStyle = short(lineStyle);
+        for (int r = 0; r < 6; ++r)
+            for (int c = 0; c < 4; ++c)
+                table.setCell(r, c, ruled, QString());
+        table.setFrameStyle(MPTableFrameStyle(frameStyle, 7));
+        // Cells of 30 by 15 points: nothing of an empty one takes room.
+        MPTableOptions sized;
+        sized.minColumnSize = 30;
+        sized.minRowSize = 15;
+        table.setTableOptions(sized);
+        Plot *page = layout->getPlot();
+        QVERIFY(page->doAddObject(PlotObject(new TableObject(page->MapPtLowToRef(QPointF(40, 40)), table,
+                                                             Attributes())),
+                                  1, -1, -1) > 0);
+        const QString difference = svgPageDifferencePixelForPixel(layout, percent);
+        layout->resetToDefaults();
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
     }
 
     // Antialiasing alone: the same edges a pixel apart in gray match.
