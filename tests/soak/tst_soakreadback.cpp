@@ -777,6 +777,53 @@ private slots:
             QVERIFY2(!difference.isEmpty(), "the missing edge went unseen");
     }
 
+    // A picture of lines a pixel wide on the edges between pixels, pasted on
+    // the page at its own size, the page exported as SVG: the window colours
+    // the pixels on one side of each edge, and so must the reader, which
+    // would smooth each line over both (grid lines a few pixels apart then
+    // became one pale band with none of the paper between them). Lines
+    // three pixels wide at 300% have their edges within pixels the same way.
+    void pastedLinesOnPixelEdgesMatchThePage_data()
+    {
+        QTest::addColumn<int>("percent");
+        QTest::addColumn<int>("cap");
+        for (const int percent : {100, 300})
+            for (const auto &cap : {std::make_pair("square", Qt::SquareCap), std::make_pair("flat", Qt::FlatCap)})
+                QTest::addRow("at %d%%, %s ends", percent, cap.first) << percent << int(cap.second);
+    }
+
+    void pastedLinesOnPixelEdgesMatchThePage()
+    {
+        QFETCH(int, percent);
+        QFETCH(int, cap);
+        if (VectorPictures::tool("rsvg-convert").isEmpty())
+            QSKIP("the reader of the format is not installed");
+        LayoutWindow *layout = layoutWindow();
+        QVERIFY(layout);
+        QPicture picture;
+        {
+            QPainter painter(&picture);
+            painter.setPen(QPen(Qt::blue, 1, Qt::SolidLine, Qt::PenCapStyle(cap)));
+            // Grid lines three and four pixels apart, and the dots of a
+            // dotted one: each dot a line a pixel long.
+            for (int y = 10; y <= 100; y += y % 2 == 0 ? 3 : 4)
+                painter.drawLine(QPointF(10, y), QPointF(150, y));
+            for (int x = 20; x <= 140; x += 30)
+                for (int y = 10; y < 100; y += 2)
+                    painter.drawLine(QPointF(x, y), QPointF(x, y + 1));
+            // A corner of two lines (with flat ends, the end of the one
+            // across would still lie within a pixel after the move that puts
+            // the other on the pixels).
+            painter.setPen(QPen(Qt::black, 1, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+            painter.drawPolyline(QPolygonF({QPointF(5, 5), QPointF(155, 5), QPointF(155, 105)}));
+        }
+        Plot *page = layout->getPlot();
+        QVERIFY(page->addPictureObject(picture, 1, false) > 0);
+        const QString difference = svgPageDifferencePixelForPixel(layout, percent);
+        layout->resetToDefaults();
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    }
+
     // A table of empty cells on the page, ruled with lines and framed in
     // each style, exported as SVG: the reader draws every rule and frame
     // line on the pixels the window draws it on. A line an odd number of
