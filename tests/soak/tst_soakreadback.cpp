@@ -548,6 +548,17 @@ private slots:
             const char *format = pdf ? "pdf" : "svg";
             for (const double width : {60.0, 78.7402, 160.0})
                 QTest::addRow("%s, a frame %g hundredths wide", format, width) << pdf << QSizeF(width, 0);
+            // The page squeezed both ways to a frame of half an inch or
+            // less: the table's frame line falls on an edge between pixels.
+            const struct {
+                const char *name;
+                QSizeF size;
+            } squeezed[] = {{"40 hundredths wide in the page's shape", QSizeF(40, 40 * 738.0 / 558)},
+                            {"50 hundredths high in the page's shape", QSizeF(50 * 558.0 / 738, 50)},
+                            {"40 hundredths square", QSizeF(40, 40)},
+                            {"50 hundredths square", QSizeF(50, 50)}};
+            for (const auto &frame : squeezed)
+                QTest::addRow("%s, a frame %s", format, frame.name) << pdf << frame.size;
         }
     }
 
