@@ -1,6 +1,7 @@
 #include "core/PicturePlayback.h"
 
 #include "core/FillPatterns.h"
+#include "core/PictureWriters.h"
 #include "core/SteadyOutlines.h"
 
 #include <QImage>
@@ -350,8 +351,17 @@ private:
         const bool hairline = stroked && !cosmetic && pen.style() == Qt::SolidLine && !patternPen &&
                               pen.color().alpha() == 255 && narrowestWidth(toPixels, pen.widthF()) < 1;
         const bool hairlineAlone = hairline && thinAcrossEveryPiece(path, toPixels, pen.widthF());
-        drawPatterned(target, path, (cosmetic && patternPen) || hairlineAlone ? QPen(Qt::NoPen) : stroke,
-                      onPixels(fill, world));
+        const QPen drawn = (cosmetic && patternPen) || hairlineAlone ? QPen(Qt::NoPen) : stroke;
+        if (fill.style() == Qt::NoBrush && drawn.style() == Qt::SolidLine && !patternPen && !path.isEmpty()) {
+            // A line of the picture on a pixel's edge goes onto the pixel
+            // the window colours for it, as the program's own lines do: an
+            // SVG reader would smooth it over the two beside the edge.
+            const QPointF first = path.elementAt(0);
+            const QPointF along = path.elementCount() == 2 ? QPointF(path.elementAt(1)) - first : QPointF();
+            strokeOnScreenPixels(target, drawn, first, [&] { drawPatterned(target, path, drawn, QBrush()); }, along);
+        } else {
+            drawPatterned(target, path, drawn, onPixels(fill, world));
+        }
         // A line a picture holds as a filled outline, such as a frame, is
         // seen a pixel wide at least where the picture squeezes it thinner;
         // a picture played at its own size draws as it was drawn.

@@ -1398,15 +1398,13 @@ bool writeDrawingAsSVG(const QRect &bounds, double resolution, QIODevice *device
     return device->write(bytes) == bytes.size();
 }
 
-void strokeOnScreenPixels(QPainter &painter, const QPen &pen, const QPointF &onLine,
-                          const std::function<void()> &stroke, const QPointF &direction)
+namespace
 {
-    // Dashes move one by one where they are drawn, across their lines alone:
-    // moved along, each dash would cover half of the pixels at its ends.
-    const bool dashed = pen.style() != Qt::SolidLine;
-    const QPointF shift = onScreenPixels || dashed ? QPointF() : svgPixelGridShift(painter, pen, onLine, direction);
+// Draws with the painter moved by shift, as drawn on the screen's pixels.
+void drawMoved(QPainter &painter, const QPointF &shift, const std::function<void()> &draw)
+{
     if (shift.isNull()) {
-        stroke();
+        draw();
         return;
     }
     struct Restore {
@@ -1420,7 +1418,35 @@ void strokeOnScreenPixels(QPainter &painter, const QPen &pen, const QPointF &onL
     } restore{painter, painter.worldTransform()};
     painter.translate(shift);
     onScreenPixels = true;
-    stroke();
+    draw();
+}
+} // namespace
+
+void strokeOnScreenPixels(QPainter &painter, const QPen &pen, const QPointF &onLine,
+                          const std::function<void()> &stroke, const QPointF &direction)
+{
+    // Dashes move one by one where they are drawn, across their lines alone:
+    // moved along, each dash would cover half of the pixels at its ends.
+    const bool dashed = pen.style() != Qt::SolidLine;
+    drawMoved(painter, onScreenPixels || dashed ? QPointF() : svgPixelGridShift(painter, pen, onLine, direction),
+              stroke);
+}
+
+void fillOnScreenPixels(QPainter &painter, const QPointF &onEdges, const std::function<void()> &fill)
+{
+    QPointF shift;
+    if (!onScreenPixels && movesStrokesOnScreenPixels(painter) && !painter.testRenderHint(QPainter::Antialiasing)) {
+        const QTransform t = screenPixelTransform(painter);
+        if (t.type() <= QTransform::TxScale && t.m11() != 0 && t.m22() != 0) {
+            // The screen fills the pixels whose centres lie past a shape's
+            // near edge, up to and on its far one, as it strokes a line: each
+            // edge moves onto the border before the first pixel it covers.
+            const QPointF at = t.map(onEdges);
+            const auto onto = [](double edge) { return std::floor(edge - 0.5) + 1 - edge; };
+            shift = QPointF(onto(at.x()) / t.m11(), onto(at.y()) / t.m22());
+        }
+    }
+    drawMoved(painter, shift, fill);
 }
 
 bool movesStrokesOnScreenPixels(const QPainter &painter)

@@ -91,6 +91,12 @@ bool writeDrawingAsSVG(const QRect &bounds, double resolution, QIODevice *device
 // placed one by one.
 void strokeOnScreenPixels(QPainter &painter, const QPen &pen, const QPointF &onLine,
                           const std::function<void()> &stroke, const QPointF &direction = QPointF());
+// The same for a filled shape whose edges lie along the axes, all as far
+// within their pixels as the edges through onEdges: fill draws it with the
+// painter moved so that each edge comes onto the border of the pixels the
+// screen fills for it, which a reader would smooth where an edge falls
+// inside a pixel.
+void fillOnScreenPixels(QPainter &painter, const QPointF &onEdges, const std::function<void()> &fill);
 // Moves each line of a list about to be drawn with pen across its length
 // (a line of a square-capped pen along it as well).
 void placeLinesOnScreenPixels(const QPainter &painter, const QPen &pen, QLineF *lines, int count);

@@ -6,6 +6,7 @@
 #include "core/DoubleLines.h"
 #include "core/FillPatterns.h"
 #include "core/PainterSaver.h"
+#include "core/PictureWriters.h"
 #include "richtext/MPLabel.h"
 
 #include <QPaintEngine>
@@ -553,10 +554,13 @@ void MPTable::drawEdgeLine(QPainter *painter, const QRectF &rect, int style, int
             painter->fillRect(bottom ? QRectF(QPointF(from, at - half), QPointF(to, at + half))
                                      : QRectF(QPointF(at - half, from), QPointF(at + half, to)),
                               lineColor);
-        } else if (bottom) {
-            painter->drawLine(QPointF(from, at), QPointF(to, at));
         } else {
-            painter->drawLine(QPointF(at, from), QPointF(at, to));
+            // An SVG reader smooths a line on a pixel's edge over the two
+            // pixels beside it, where the window draws one of them: it is
+            // moved onto that one.
+            const QPointF a = bottom ? QPointF(from, at) : QPointF(at, from);
+            const QPointF b = bottom ? QPointF(to, at) : QPointF(at, to);
+            strokeOnScreenPixels(*painter, painter->pen(), a, [&] { painter->drawLine(a, b); }, b - a);
         }
     };
     if (style == 8) {
@@ -610,7 +614,8 @@ void MPTable::drawTableFrame(QPainter *painter, const QRectF &rect, double res) 
     auto outline = [&](int width) {
         painter->setPen(QPen(QBrush(color), width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
         painter->setBrush(Qt::NoBrush);
-        painter->drawRect(rect.translated(width / 2, width / 2));
+        const QRectF moved = rect.translated(width / 2, width / 2);
+        strokeOnScreenPixels(*painter, painter->pen(), moved.topLeft(), [&] { painter->drawRect(moved); });
     };
     switch (style) {
     case 2:
@@ -632,11 +637,13 @@ void MPTable::drawTableFrame(QPainter *painter, const QRectF &rect, double res) 
         stroker.setWidth(u3);
         stroker.setCapStyle(Qt::FlatCap);
         stroker.setJoinStyle(Qt::MiterJoin);
-        painter->fillPath(stroker.createStroke(path), QBrush(color));
+        // The band's edges lie half a pen's width off the rectangle's.
+        fillOnScreenPixels(*painter, moved.topLeft() - QPointF(u3 / 2.0, u3 / 2.0),
+                           [&] { painter->fillPath(stroker.createStroke(path), QBrush(color)); });
         painter->setPen(QPen(QBrush(getColor(colorTable, MP::WhiteColor, MP::WhiteColor)), u1, Qt::SolidLine,
                              Qt::FlatCap, Qt::MiterJoin));
         painter->setBrush(Qt::NoBrush);
-        painter->drawRect(moved);
+        strokeOnScreenPixels(*painter, painter->pen(), moved.topLeft(), [&] { painter->drawRect(moved); });
         break;
     }
     default:

@@ -216,8 +216,10 @@ ImageSettings pageSettings(int percent, const QSizeF &frame)
 
 // The layout's page saved as PDF or SVG with the settings, as File > Save As
 // saves it, and drawn by the format's reader, against the page's own
-// drawing: empty when they match, else what differs.
-QString pageExportDifference(LayoutWindow *layout, bool pdf, ImageSettings settings)
+// drawing: empty when they match, to the tolerance of the percentage or to
+// the one given, else what differs.
+QString pageExportDifference(LayoutWindow *layout, bool pdf, ImageSettings settings,
+                             const VectorPictures::Tolerance *tolerance = nullptr)
 {
     QTemporaryDir dir;
     if (!dir.isValid())
@@ -229,7 +231,25 @@ QString pageExportDifference(LayoutWindow *layout, bool pdf, ImageSettings setti
     if (layout->getPlot()->exportPlotImage(settings, own) != 0)
         return QStringLiteral("the page was not drawn");
     const QImage read = VectorPictures::readBack(path, pdf, settings.scalePercent * 72.0 / 100, own.size());
-    return VectorPictures::difference(read, own, VectorPictures::Tolerance::atPercent(settings.scalePercent));
+    return VectorPictures::difference(read, own,
+                                      tolerance ? *tolerance
+                                                : VectorPictures::Tolerance::atPercent(settings.scalePercent));
+}
+
+// The layout's page of lines alone, without text or curves, saved as SVG at
+// the percentage and drawn by the reader, against the page's own drawing
+// pixel for pixel: every pixel the one colours (darker than the paler half
+// of a gray) the other colours too, and the same for the paper. The usual
+// comparison forgives a line smoothed over the pixels beside it; this one
+// does not.
+QString svgPageDifferencePixelForPixel(LayoutWindow *layout, int percent)
+{
+    VectorPictures::Tolerance exact;
+    exact.reach = 0;
+    exact.ink = exact.paper = 192;
+    exact.share = 0;
+    exact.slack = 0;
+    return pageExportDifference(layout, false, pageSettings(percent, QSizeF()), &exact);
 }
 
 } // namespace
@@ -528,6 +548,17 @@ private slots:
             const char *format = pdf ? "pdf" : "svg";
             for (const double width : {60.0, 78.7402, 160.0})
                 QTest::addRow("%s, a frame %g hundredths wide", format, width) << pdf << QSizeF(width, 0);
+            // The page squeezed both ways to a frame of half an inch or
+            // less: the table's frame line falls on an edge between pixels.
+            const struct {
+                const char *name;
+                QSizeF size;
+            } squeezed[] = {{"40 hundredths wide in the page's shape", QSizeF(40, 40 * 738.0 / 558)},
+                            {"50 hundredths high in the page's shape", QSizeF(50 * 558.0 / 738, 50)},
+                            {"40 hundredths square", QSizeF(40, 40)},
+                            {"50 hundredths square", QSizeF(50, 50)}};
+            for (const auto &frame : squeezed)
+                QTest::addRow("%s, a frame %s", format, frame.name) << pdf << frame.size;
         }
     }
 
@@ -755,6 +786,102 @@ private slots:
             QVERIFY2(difference.isEmpty(), qPrintable(difference));
         else
             QVERIFY2(!difference.isEmpty(), "the missing edge went unseen");
+    }
+
+    // A picture of lines a pixel wide on the edges between pixels, pasted on
+    // the page at its own size, the page exported as SVG: the window colours
+    // the pixels on one side of each edge, and so must the reader, which
+    // would smooth each line over both (grid lines a few pixels apart then
+    // became one pale band with none of the paper between them). Lines
+    // three pixels wide at 300% have their edges within pixels the same way.
+    void pastedLinesOnPixelEdgesMatchThePage_data()
+    {
+        QTest::addColumn<int>("percent");
+        QTest::addColumn<int>("cap");
+        for (const int percent : {100, 300})
+            for (const auto &cap : {std::make_pair("square", Qt::SquareCap), std::make_pair("flat", Qt::FlatCap)})
+                QTest::addRow("at %d%%, %s ends", percent, cap.first) << percent << int(cap.second);
+    }
+
+    void pastedLinesOnPixelEdgesMatchThePage()
+    {
+        QFETCH(int, percent);
+        QFETCH(int, cap);
+        if (VectorPictures::tool("rsvg-convert").isEmpty())
+            QSKIP("the reader of the format is not installed");
+        LayoutWindow *layout = layoutWindow();
+        QVERIFY(layout);
+        QPicture picture;
+        {
+            QPainter painter(&picture);
+            painter.setPen(QPen(Qt::blue, 1, Qt::SolidLine, Qt::PenCapStyle(cap)));
+            // Grid lines three and four pixels apart, and the dots of a
+            // dotted one: each dot a line a pixel long.
+            for (int y = 10; y <= 100; y += y % 2 == 0 ? 3 : 4)
+                painter.drawLine(QPointF(10, y), QPointF(150, y));
+            for (int x = 20; x <= 140; x += 30)
+                for (int y = 10; y < 100; y += 2)
+                    painter.drawLine(QPointF(x, y), QPointF(x, y + 1));
+            // A corner of two lines (with flat ends, the end of the one
+            // across would still lie within a pixel after the move that puts
+            // the other on the pixels).
+            painter.setPen(QPen(Qt::black, 1, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+            painter.drawPolyline(QPolygonF({QPointF(5, 5), QPointF(155, 5), QPointF(155, 105)}));
+        }
+        Plot *page = layout->getPlot();
+        QVERIFY(page->addPictureObject(picture, 1, false) > 0);
+        const QString difference = svgPageDifferencePixelForPixel(layout, percent);
+        layout->resetToDefaults();
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    }
+
+    // A table of empty cells on the page, ruled with lines and framed in
+    // each style, exported as SVG: the reader draws every rule and frame
+    // line on the pixels the window draws it on. A line an odd number of
+    // pixels wide lay centred on a pixel's edge, which the reader smoothed
+    // into two gray lines where the window has one black.
+    void ruledTableDrawsItsLinesOnTheWindowsPixels_data()
+    {
+        QTest::addColumn<int>("percent");
+        QTest::addColumn<int>("lineStyle");
+        QTest::addColumn<int>("frameStyle");
+        for (const int percent : {100, 300})
+            for (const int line : {2, 3, 4, 6, 8})
+                for (const int frame : {2, 3, 4, 6})
+                    QTest::addRow("at %d%%, lines of style %d, frame of style %d", percent, line, frame)
+                        << percent << line << frame;
+    }
+
+    void ruledTableDrawsItsLinesOnTheWindowsPixels()
+    {
+        QFETCH(int, percent);
+        QFETCH(int, lineStyle);
+        QFETCH(int, frameStyle);
+        if (VectorPictures::tool("rsvg-convert").isEmpty())
+            QSKIP("the reader of the format is not installed");
+        LayoutWindow *layout = layoutWindow();
+        QVERIFY(layout);
+        MPTable table;
+        table.setTableSize(6, 4, true);
+        MPTableCellStyle ruled;
+        ruled.hLineStyle = short(lineStyle);
+        ruled.vLineStyle = short(lineStyle);
+        for (int r = 0; r < 6; ++r)
+            for (int c = 0; c < 4; ++c)
+                table.setCell(r, c, ruled, QString());
+        table.setFrameStyle(MPTableFrameStyle(frameStyle, 7));
+        // Cells of 30 by 15 points: nothing of an empty one takes room.
+        MPTableOptions sized;
+        sized.minColumnSize = 30;
+        sized.minRowSize = 15;
+        table.setTableOptions(sized);
+        Plot *page = layout->getPlot();
+        QVERIFY(page->doAddObject(PlotObject(new TableObject(page->MapPtLowToRef(QPointF(40, 40)), table,
+                                                             Attributes())),
+                                  1, -1, -1) > 0);
+        const QString difference = svgPageDifferencePixelForPixel(layout, percent);
+        layout->resetToDefaults();
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
     }
 
     // Antialiasing alone: the same edges a pixel apart in gray match.
