@@ -43,7 +43,8 @@ const DataStreams &streams()
 // Set while a drawing goes onto a PDF page laid out in the export's pixels:
 // a reader drawing the page at the export's resolution then has the
 // window's pixel grid. At a resolution of no whole number of dots the page's
-// device units are points, this many of the export's pixels each.
+// device units are the raster's whole dots, this many of the export's pixels
+// each.
 thread_local bool pdfOnExportPixels = false;
 thread_local double pdfPixelsPerDeviceUnit = 1;
 
@@ -489,16 +490,23 @@ bool writeDrawingAsPDF(const QRect &bounds, double resolution, QIODevice *device
         writer.setPageSize(pageSize);
         const int dots = int(std::lround(resolution));
         const bool whole = deviceUnits && std::fabs(resolution - dots) < 1e-9 && dots >= 1;
-        writer.setResolution(whole ? dots : 72);
+        // At a resolution of no whole number of dots the page is measured
+        // in the whole dots an inch a raster of that resolution reports, so
+        // that text, whose smallest size is a point of its device, lays out
+        // and draws as in the raster (at 278% a 72-dot device let tiny
+        // table text shrink below the raster's, rows and all).
+        const int rasterDots = qRound(qRound(resolution / 0.0254) * 0.0254);
+        const int deviceDots = whole ? dots : deviceUnits && rasterDots >= 1 ? rasterDots : 72;
+        writer.setResolution(deviceDots);
         // A line one pixel wide on whole coordinates lies between two rows
         // of the reader's pixels, where the screen gives it the row below:
         // a fill drawn after it up to that edge hides it on the page and
         // not in the window. In the export's pixels such lines move onto
-        // the screen's pixels, as in the SVG, also on a page kept in points
-        // (a squeezed plot's 139% is 100.08 dots an inch).
+        // the screen's pixels, as in the SVG, also on a page kept in other
+        // units (a squeezed plot's 139% is 100.08 dots an inch).
         const auto drawOn = [&](QPainter &painter) {
             if (!whole)
-                painter.scale(72.0 / resolution, 72.0 / resolution);
+                painter.scale(deviceDots / resolution, deviceDots / resolution);
             painter.translate(-bounds.left(), -bounds.top());
             struct Gridded {
                 const bool before = pdfOnExportPixels;
@@ -513,7 +521,7 @@ bool writeDrawingAsPDF(const QRect &bounds, double resolution, QIODevice *device
                     pdfOnExportPixels = before;
                     pdfPixelsPerDeviceUnit = beforeScale;
                 }
-            } gridded(deviceUnits, whole ? 1.0 : resolution / 72.0);
+            } gridded(deviceUnits, whole ? 1.0 : resolution / deviceDots);
             draw(painter);
         };
         // PDF/A-1b has no transparency: its writer lays a translucent

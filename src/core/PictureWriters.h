@@ -109,5 +109,6 @@ bool placesDashesOnScreenPixels(const QPainter &painter, const QPen &pen);
 // stroke was moved by.
 bool movesStrokesOnScreenPixels(const QPainter &painter);
 // The painter's transform onto the pixels of the screen whose grid those
-// moves keep to: its device's, or the export's on a PDF page kept in points.
+// moves keep to: its device's, or the export's on a PDF page kept in other
+// units.
 QTransform screenPixelTransform(const QPainter &painter);

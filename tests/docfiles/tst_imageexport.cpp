@@ -42,11 +42,13 @@
 #include <QComboBox>
 #include <QDir>
 #include <QImageReader>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
+#include <QRadioButton>
 #include <QStandardPaths>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
@@ -308,7 +310,8 @@ QVector<QPair<int, int>> jpegSampling(const QByteArray &jpeg)
 // it failed.
 bool savePlotAsAndUnhook(PlotWindow *window)
 {
-    const bool failed = SavePlotAs(window);
+    auto *layout = qobject_cast<LayoutWindow *>(window);
+    const bool failed = layout ? SaveLayoutAs(layout) : SavePlotAs(window);
     setSaveFileDialogHook(nullptr);
     documentWriters() = DocumentWriters();
     PlotClipboardRecords::setExportSettingsHook(nullptr);
@@ -332,13 +335,14 @@ struct SavedAndRead {
     QImage read;
 };
 
-SavedAndRead saveAsAndReadBack(PlotWindow *window, const QString &path, const QString &filter, int screen, bool pdf)
+SavedAndRead saveAsAndReadBack(PlotWindow *window, const QString &path, const QString &filter,
+                               const std::function<void(ImageExportSettings &)> &step, bool pdf)
 {
     setSaveFileDialogHook([path, filter](const QString &, const QString &, QString &selected) {
         selected = filter;
         return path;
     });
-    DialogAnswer answer([screen](ImageExportSettings &dialog) { chooseScreen(dialog, screen); });
+    DialogAnswer answer(step);
     SavedAndRead out;
     out.failed = savePlotAsAndUnhook(window);
     out.runs = answer.runs;
@@ -351,6 +355,12 @@ SavedAndRead saveAsAndReadBack(PlotWindow *window, const QString &path, const QS
     out.drawn = out.drawn.convertToFormat(QImage::Format_RGB32);
     out.read = VectorPictures::readBack(path, pdf, out.percent * 72.0 / 100, out.drawn.size());
     return out;
+}
+
+SavedAndRead saveAsAndReadBack(PlotWindow *window, const QString &path, const QString &filter, int screen, bool pdf)
+{
+    return saveAsAndReadBack(
+        window, path, filter, [screen](ImageExportSettings &dialog) { chooseScreen(dialog, screen); }, pdf);
 }
 // Where the drawing has a checker (a pixel dark or light, its right and
 // lower neighbours the other, the one across its corner alike: every pixel
@@ -1896,6 +1906,86 @@ private slots:
         QCOMPARE(linesAcross(read), lines);
         QCOMPARE(linesAcross(drawn), lines);
         const QString difference = VectorPictures::difference(read, drawn, VectorPictures::Tolerance::atPercent(100));
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    }
+
+    // The layout's page of a long table, saved as PDF through Save As at a
+    // resolution of no whole dots an inch (the dialog's other DPI), fixed
+    // to an axis frame so narrow that the table's text is drawn at less than
+    // a point of the device: pdftoppm draws the page as the window does,
+    // rows and columns of the same size, whether the frame's height is
+    // given or follows its width.
+    void layoutPdfOfTinyTextAtFractionalDots_data()
+    {
+        QTest::addColumn<int>("dpiChoice"); // of the dialog's other DPI list
+        QTest::addColumn<int>("percent");
+        QTest::addColumn<QString>("axisWidth"); // inches, as typed
+        QTest::addColumn<QString>("axisHeight");
+        const struct {
+            int choice;
+            int percent;
+            const char *width;
+            const char *height;
+        } cases[] = {{3, 278, "0.15", "0"}, {3, 278, "0.1", "0.2"}, {7, 694, "0.05", "0.2"}};
+        for (const auto &c : cases)
+            QTest::addRow("%d%%, an axis frame %s by %s inches", c.percent, c.width, c.height)
+                << c.choice << c.percent << QString::fromLatin1(c.width) << QString::fromLatin1(c.height);
+    }
+
+    void layoutPdfOfTinyTextAtFractionalDots()
+    {
+        QFETCH(int, dpiChoice);
+        QFETCH(int, percent);
+        QFETCH(QString, axisWidth);
+        QFETCH(QString, axisHeight);
+        if (tool("pdftoppm").isEmpty())
+            QSKIP("pdftoppm (poppler-utils) is not installed");
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("page.pdf"));
+        installImageExport();
+        LayoutWindow *layout = GetLayoutWindow();
+        Plot *page = layout->getPlot();
+        QStringList texts;
+        for (int r = 1; r <= 60; ++r)
+            texts << QString::number(r) << QString::number(r * 1.3678852163e+7, 'g', 9);
+        MPTable table = TableTestSupport::table(60, 2, texts, TableTestSupport::style(2, 2, 0, 7));
+        table.calcTableFrame(TableTestSupport::labelOptions(), 72, 1, nullptr);
+        QVERIFY(page->doAddObject(PlotObject(new TableObject(page->MapPtLowToRef(QPointF(200, 40)), table,
+                                                             Attributes())),
+                                  1, -1, -1) > 0);
+        const SavedAndRead saved = saveAsAndReadBack(
+            layout, path, QStringLiteral("PDF (*.pdf)"),
+            [&](ImageExportSettings &dialog) {
+                // Clicked and typed as a user does.
+                dialog.findChild<QRadioButton *>(QStringLiteral("useInchUnits"))->click();
+                dialog.findChild<QRadioButton *>(QStringLiteral("useFixedSize"))->click();
+                dialog.findChild<QRadioButton *>(QStringLiteral("useAxisSize"))->click();
+                for (const auto &typed : {qMakePair(QStringLiteral("axisXEdit"), axisWidth),
+                                          qMakePair(QStringLiteral("axisYEdit"), axisHeight)}) {
+                    auto *edit = dialog.findChild<QLineEdit *>(typed.first);
+                    edit->selectAll();
+                    QTest::keyClicks(edit, typed.second);
+                }
+                auto *whiteSpace = dialog.findChild<QCheckBox *>(QStringLiteral("minimizeWhiteSpace"));
+                if (!whiteSpace->isChecked())
+                    whiteSpace->click();
+                chooseScreen(dialog, 7);
+                dialog.findChild<QComboBox *>(QStringLiteral("exportDpiCombo"))->setCurrentIndex(dpiChoice);
+            },
+            true);
+        layout->resetToDefaults();
+        QVERIFY(!saved.failed);
+        QCOMPARE(saved.runs, 1);
+        QCOMPARE(saved.percent, percent);
+        const ImageSettings taken = GetImageSettings(0);
+        QVERIFY(!taken.sameAsPlotWindow && !taken.useFrameSize);
+        QCOMPARE(taken.axisSize.width(), axisWidth.toDouble() * 100);
+        // The page is the table, squeezed: its text is less than a point.
+        QVERIFY2(saved.drawn.width() < percent / 2 && saved.drawn.height() > 2 * saved.drawn.width(),
+                 qPrintable(QStringLiteral("%1 by %2").arg(saved.drawn.width()).arg(saved.drawn.height())));
+        QVERIFY(!saved.read.isNull());
+        const QString difference =
+            VectorPictures::difference(saved.read, saved.drawn, VectorPictures::Tolerance::atPercent(percent));
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
     }
 

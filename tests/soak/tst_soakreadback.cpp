@@ -14,6 +14,7 @@
 #include "plot/settings/AxisOptions.h"
 #include "plot/settings/PlotTypes.h"
 #include "plot/objects/BoxObject.h"
+#include "plot/objects/LayoutObject.h"
 #include "plot/objects/TableObject.h"
 #include "plot/windows/LayoutRecords.h"
 #include "plot/windows/LayoutWindow.h"
@@ -23,6 +24,7 @@
 #include "shell/MPApplication.h"
 #include "shell/ProgramSettings.h"
 #include "shell/WindowLookup.h"
+#include "support/InkBounds.h"
 #include "support/MPTestMain.h"
 #include "support/VectorPictures.h"
 
@@ -746,6 +748,104 @@ private slots:
         QVERIFY(!page.isNull());
         const QString difference = VectorPictures::difference(page, own, VectorPictures::Tolerance::atPercent(percent));
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    }
+
+    // A plot placed on the layout at a fractional place and size, a black
+    // box over all of it: the page exported as PDF, drawn by pdftoppm, cuts
+    // the plot at the very pixels the window's drawing of the page does, at
+    // whole and at fractional dots an inch. Rounded to the device's units of
+    // the page (points, or dots a little off the export's), an edge far
+    // down the page moved a pixel or more.
+    void placedPlotCutOnTheExportsPixels_data()
+    {
+        QTest::addColumn<int>("percent");
+        QTest::addColumn<QPointF>("origin"); // of the frame, hundredths of an inch
+        QTest::addColumn<QSizeF>("size");
+        const struct {
+            QPointF origin;
+            QSizeF size;
+        } places[] = {{{420.37, 610.19}, {300.31, 100.77}},
+                      {{37.83, 45.61}, {688.29, 660.58}},
+                      {{512.55, 333.33}, {211.17, 377.71}}};
+        for (const int percent : {150, 278, 333})
+            for (const auto &place : places)
+                QTest::addRow("%d%%, a frame at %g,%g of %g by %g", percent, place.origin.x(), place.origin.y(),
+                              place.size.width(), place.size.height())
+                    << percent << place.origin << place.size;
+    }
+
+    void placedPlotCutOnTheExportsPixels()
+    {
+        QFETCH(int, percent);
+        QFETCH(QPointF, origin);
+        QFETCH(QSizeF, size);
+        if (VectorPictures::tool("pdftoppm").isEmpty())
+            QSKIP("pdftoppm is not installed");
+        LayoutWindow *layout = layoutWindow();
+        QVERIFY(layout);
+        const SineData data;
+        // Black far past the plot's own page on every side.
+        SinePlot placed(data, QRectF(-500, -500, 2000, 2000));
+        Plot *page = layout->getPlot();
+        page->doClearSelection(1, false);
+        page->AddPlotToLayout(0);
+        QCOMPARE(page->countLayoutObjects(), 1);
+        LayoutObjSizeRecord record;
+        record.sameAsPlotWindow = false;
+        record.useFrameSize = true;
+        record.origin = origin;
+        record.frameSize = size;
+        record.axisSize = QSizeF(0, 0);
+        page->getNthLayoutObject(1)->setSizeRecord(page, record);
+        // No frame of its own around the object: the cut is the plot's edge.
+        Attributes unframed;
+        unframed.penPattern = 0;
+        page->getNthLayoutObject(1)->setAttributes(unframed);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath(QStringLiteral("page.pdf"));
+        ImageSettings settings = pageSettings(percent, QSizeF());
+        const bool failed = saveImageFile(layout, path, FileTypes::Pdf, settings);
+        QImage own;
+        const int drawn = layout->getPlot()->exportPlotImage(settings, own);
+        layout->resetToDefaults();
+        QVERIFY(!failed);
+        QCOMPARE(drawn, 0);
+        // The box is where the frame is, some pixels of it on each side.
+        const QRect cut = inkBounds(own);
+        const QRectF frame(origin * 0.72 * percent / 100, size * 0.72 * percent / 100);
+        QVERIFY2(std::fabs(cut.left() - frame.left()) <= 1 && std::fabs(cut.right() + 1 - frame.right()) <= 1 &&
+                     std::fabs(cut.top() - frame.top()) <= 1 && std::fabs(cut.bottom() + 1 - frame.bottom()) <= 1,
+                 qPrintable(QStringLiteral("the plot drawn at %1,%2 to %3,%4")
+                                .arg(cut.left()).arg(cut.top()).arg(cut.right()).arg(cut.bottom())));
+        // Read at four times the export's resolution, the frame and a few
+        // pixels around it: the reader's edge in the export's pixels within
+        // a quarter of one (its own rounding of a clip on a pixel's edge
+        // gives it a row of its pixels more).
+        constexpr int Finer = 4;
+        const QRect crop(Finer * (cut.topLeft() - QPoint(4, 4)), Finer * (cut.size() + QSize(8, 8)));
+        const QString prefix = path + QStringLiteral(".fine");
+        const QImage read = VectorPictures::run(
+            VectorPictures::tool("pdftoppm"),
+            {QStringLiteral("-r"), QString::number(Finer * percent * 0.72, 'f', 4), QStringLiteral("-x"),
+             QString::number(crop.x()), QStringLiteral("-y"), QString::number(crop.y()), QStringLiteral("-W"),
+             QString::number(crop.width()), QStringLiteral("-H"), QString::number(crop.height()),
+             QStringLiteral("-png"), QStringLiteral("-singlefile"), path, prefix},
+            prefix + QStringLiteral(".png"));
+        QVERIFY(!read.isNull());
+        const QRect fine = inkBounds(read).translated(crop.topLeft());
+        const QRectF readCut(double(fine.left()) / Finer, double(fine.top()) / Finer,
+                             double(fine.width()) / Finer, double(fine.height()) / Finer);
+        const QRectF windowCut(cut.left(), cut.top(), cut.width(), cut.height());
+        const double off = std::max({std::fabs(readCut.left() - windowCut.left()),
+                                     std::fabs(readCut.top() - windowCut.top()),
+                                     std::fabs(readCut.right() - windowCut.right()),
+                                     std::fabs(readCut.bottom() - windowCut.bottom())});
+        QVERIFY2(off <= 1.0 / Finer + 1e-9,
+                 qPrintable(QStringLiteral("pdftoppm cuts the plot at %1,%2 to %3,%4, the window at %5,%6 to %7,%8")
+                                .arg(readCut.left()).arg(readCut.top()).arg(readCut.right()).arg(readCut.bottom())
+                                .arg(windowCut.left()).arg(windowCut.top()).arg(windowCut.right())
+                                .arg(windowCut.bottom())));
     }
 
     // A reader's page a pixel smaller than the drawing (the page kept in

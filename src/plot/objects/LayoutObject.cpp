@@ -4,6 +4,7 @@
 #include "core/Accessors.h"
 #include "core/DashPatterns.h"
 #include "core/Geometry.h"
+#include "core/PictureWriters.h"
 #include "core/StreamHelpers.h"
 #include "plot/objects/FramedObject.h"
 #include "plot/objects/LegendBoxObject.h"
@@ -59,10 +60,12 @@ bool hasArea(const QRectF &r)
 // itself: a frame edge between two pixels showed a column more of the plot
 // in the window than in the SVG export, and a frame less than a pixel high
 // a whole row of it. Rounded to the device's pixels, the box cuts both
-// alike; an empty result is a box that holds no pixel.
+// alike; an empty result is a box that holds no pixel. On a PDF page kept
+// in units other than the export's pixels, those pixels are what the
+// reader draws and the window's drawing cuts at.
 QRectF clipOnDevicePixels(const QPainter &painter, const QRectF &r)
 {
-    const QTransform t = painter.deviceTransform();
+    const QTransform t = screenPixelTransform(painter);
     bool invertible = false;
     const QTransform back = t.inverted(&invertible);
     if (!invertible)
