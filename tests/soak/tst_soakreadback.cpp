@@ -3,6 +3,7 @@
 // itself and for an object moved within its reach of two points, and fails
 // for a plot with an object moved farther or missing.
 
+#include "core/ColorIndexes.h"
 #include "core/ImageSettings.h"
 #include "data/window/DataWindow.h"
 #include "docfiles/ImageExport.h"
@@ -214,19 +215,19 @@ ImageSettings pageSettings(int percent, const QSizeF &frame)
     return settings;
 }
 
-// The layout's page saved as PDF or SVG with the settings, as File > Save As
-// saves it, and drawn by the format's reader, against the page's own
+// A plot or the layout's page saved as PDF or SVG with the settings, as
+// File > Save As saves it, and drawn by the format's reader, against its own
 // drawing: empty when they match, else what differs.
-QString pageExportDifference(LayoutWindow *layout, bool pdf, ImageSettings settings)
+QString exportDifference(PlotWindow *window, bool pdf, ImageSettings settings)
 {
     QTemporaryDir dir;
     if (!dir.isValid())
         return QStringLiteral("no temporary folder");
     const QString path = dir.filePath(pdf ? QStringLiteral("page.pdf") : QStringLiteral("page.svg"));
-    if (saveImageFile(layout, path, pdf ? FileTypes::Pdf : FileTypes::Svg, settings))
+    if (saveImageFile(window, path, pdf ? FileTypes::Pdf : FileTypes::Svg, settings))
         return QStringLiteral("the export was not written");
     QImage own;
-    if (layout->getPlot()->exportPlotImage(settings, own) != 0)
+    if (window->getPlot()->exportPlotImage(settings, own) != 0)
         return QStringLiteral("the page was not drawn");
     const QImage read = VectorPictures::readBack(path, pdf, settings.scalePercent * 72.0 / 100, own.size());
     return VectorPictures::difference(read, own, VectorPictures::Tolerance::atPercent(settings.scalePercent));
@@ -509,7 +510,7 @@ private slots:
             QCOMPARE(page->countLayoutObjects(), 2);
             page->doArrangeLayout(PlotArrangment(2, 1, 25, 25, false));
         }
-        const QString difference = pageExportDifference(layout, pdf, pageSettings(percent, frame));
+        const QString difference = exportDifference(layout, pdf, pageSettings(percent, frame));
         layout->resetToDefaults();
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
     }
@@ -558,7 +559,7 @@ private slots:
         page->doClearSelection(1, false);
         page->AddPlotToLayout(0);
         QCOMPARE(page->countLayoutObjects(), 1);
-        const QString difference = pageExportDifference(layout, pdf, pageSettings(100, frame));
+        const QString difference = exportDifference(layout, pdf, pageSettings(100, frame));
         layout->resetToDefaults();
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
     }
@@ -602,6 +603,68 @@ private slots:
         const QImage read = VectorPictures::readBack(path, pdf, 72, own.size());
         QVERIFY(!read.isNull());
         const QString difference = VectorPictures::difference(read, own, VectorPictures::Tolerance::atPercent(100));
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    }
+
+    // A scatter of hollow markers two or three pixels apart, exported as PDF
+    // or SVG and drawn by the reader, is its own drawing: the window draws
+    // each one-pixel outline on one column of pixels, and the export must
+    // too, or the reader shades two columns half and the gaps between the
+    // markers fill up. (Slanted edges as close, a triangle's, leave gaps of
+    // less than a pixel that only the window's unsmoothed lines show.)
+    void denseMarkersMatchTheirPlot_data()
+    {
+        QTest::addColumn<bool>("pdf");
+        QTest::addColumn<int>("marker");
+        QTest::addColumn<int>("colour");
+        QTest::addColumn<int>("percent");
+        const struct {
+            const char *name;
+            int id;
+        } markers[] = {{"squares", 1}, {"diamonds", 2}};
+        // A pixel half shaded in red is still lighter than ink; one in blue
+        // or black is not.
+        const struct {
+            const char *name;
+            int index;
+        } colours[] = {{"red", MP::RedColor}, {"blue", MP::BlueColor}, {"black", MP::BlackColor}};
+        for (const bool pdf : {true, false})
+            for (const auto &marker : markers)
+                for (const auto &colour : colours)
+                    for (const int percent : {100, 139, 300})
+                        QTest::addRow("%s, %s %s at %d%%", pdf ? "pdf" : "svg", colour.name, marker.name, percent)
+                            << pdf << marker.id << colour.index << percent;
+    }
+
+    void denseMarkersMatchTheirPlot()
+    {
+        QFETCH(bool, pdf);
+        QFETCH(int, marker);
+        QFETCH(int, colour);
+        QFETCH(int, percent);
+        if (VectorPictures::tool(pdf ? "pdftoppm" : "rsvg-convert").isEmpty())
+            QSKIP("the reader of the format is not installed");
+        // A hundred and fifty points along a level line, two to three
+        // pixels apart across the axis frame, every one marked.
+        const Columns data(150, [](int c, int r) { return c == 0 ? r : 0.0; });
+        PlotWindow *window =
+            app()->createNewPlotWin(GetMasterPlotSettings(), GetGeneralFitTable(), PlotTypes::Scatter, false, false);
+        installPlotRebuild();
+        Plot *plot = window->getPlot();
+        plotColumns(plot, data);
+        for (VariableSettings &v : plot->getPlotSettings().variables) {
+            v.main.marker = short(marker);
+            v.main.lineColor = short(colour);
+            v.main.markerShow = 2;
+            v.main.lineStyle = 8;
+        }
+        plot->buildPlot(1, false, false, false, 0);
+        ImageSettings settings;
+        settings.scalePercent = percent;
+        settings.isTransparent = false;
+        const QString difference = exportDifference(window, pdf, settings);
+        window->doClose(true);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
     }
 
