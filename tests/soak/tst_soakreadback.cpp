@@ -233,6 +233,32 @@ QString exportDifference(PlotWindow *window, bool pdf, ImageSettings settings)
     return VectorPictures::difference(read, own, VectorPictures::Tolerance::atPercent(settings.scalePercent));
 }
 
+// A scatter of the data, every point marked with the look given and no line
+// between them, saved as PDF or SVG at the percentage: what its reader's
+// picture has that the plot's own drawing has not (exportDifference).
+QString markedScatterDifference(const Columns &data, const std::function<void(VSettings &)> &look, bool pdf,
+                                int percent)
+{
+    PlotWindow *window =
+        app()->createNewPlotWin(GetMasterPlotSettings(), GetGeneralFitTable(), PlotTypes::Scatter, false, false);
+    installPlotRebuild();
+    Plot *plot = window->getPlot();
+    plotColumns(plot, data);
+    for (VariableSettings &v : plot->getPlotSettings().variables) {
+        v.main.markerShow = 2;
+        v.main.lineStyle = 8;
+        look(v.main);
+    }
+    plot->buildPlot(1, false, false, false, 0);
+    ImageSettings settings;
+    settings.scalePercent = percent;
+    settings.isTransparent = false;
+    const QString difference = exportDifference(window, pdf, settings);
+    window->doClose(true);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return difference;
+}
+
 } // namespace
 
 class tst_SoakReadBack : public QObject
@@ -647,24 +673,50 @@ private slots:
         // A hundred and fifty points along a level line, two to three
         // pixels apart across the axis frame, every one marked.
         const Columns data(150, [](int c, int r) { return c == 0 ? r : 0.0; });
-        PlotWindow *window =
-            app()->createNewPlotWin(GetMasterPlotSettings(), GetGeneralFitTable(), PlotTypes::Scatter, false, false);
-        installPlotRebuild();
-        Plot *plot = window->getPlot();
-        plotColumns(plot, data);
-        for (VariableSettings &v : plot->getPlotSettings().variables) {
-            v.main.marker = short(marker);
-            v.main.lineColor = short(colour);
-            v.main.markerShow = 2;
-            v.main.lineStyle = 8;
-        }
-        plot->buildPlot(1, false, false, false, 0);
-        ImageSettings settings;
-        settings.scalePercent = percent;
-        settings.isTransparent = false;
-        const QString difference = exportDifference(window, pdf, settings);
-        window->doClose(true);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const QString difference = markedScatterDifference(
+            data,
+            [&](VSettings &look) {
+                look.marker = short(marker);
+                look.lineColor = short(colour);
+            },
+            pdf, percent);
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    }
+
+    // Circles a few pixels apart, crossing one another: where outlines cross
+    // or pass less than a pixel apart the window's unsmoothed strokes leave
+    // holes of a pixel or two of paper between them, which the reader's
+    // smoothing shades; the export is its plot all the same.
+    void crossingCirclesMatchTheirPlot_data()
+    {
+        QTest::addColumn<bool>("pdf");
+        QTest::addColumn<int>("percent");
+        QTest::addColumn<double>("spacing");
+        for (const bool pdf : {true, false})
+            for (const int percent : {100, 200})
+                for (const double spacing : {2.5, 3.5})
+                    QTest::addRow("%s at %d%%, %g units apart", pdf ? "pdf" : "svg", percent, spacing)
+                        << pdf << percent << spacing;
+    }
+
+    void crossingCirclesMatchTheirPlot()
+    {
+        QFETCH(bool, pdf);
+        QFETCH(int, percent);
+        QFETCH(double, spacing);
+        if (VectorPictures::tool(pdf ? "pdftoppm" : "rsvg-convert").isEmpty())
+            QSKIP("the reader of the format is not installed");
+        // Eight by eight circles 18 points across, their centres a grid of
+        // the spacing given (about 1.2 points to a unit), and one far off
+        // that sets the axes.
+        const Columns data(65, [&](int c, int r) { return r == 64 ? 400.0 : (c == 0 ? r % 8 : r / 8) * spacing; });
+        const QString difference = markedScatterDifference(
+            data,
+            [](VSettings &look) {
+                look.marker = 0;
+                look.markerSize = 30;
+            },
+            pdf, percent);
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
     }
 
@@ -818,6 +870,40 @@ private slots:
             QVERIFY2(difference.isEmpty(), qPrintable(difference));
         else
             QVERIFY2(!difference.isEmpty(), "the missing edge went unseen");
+    }
+
+    // Holes of paper in ink, a hundred of them, which the reader has filled:
+    // up to three pixels each are the smoothing of strokes closer than a
+    // pixel; four side by side are paper the reader lost.
+    void filledHolesInInk_data()
+    {
+        QTest::addColumn<int>("across");
+        QTest::addColumn<int>("down");
+        QTest::addColumn<bool>("matches");
+        QTest::newRow("one pixel") << 1 << 1 << true;
+        QTest::newRow("three across") << 3 << 1 << true;
+        QTest::newRow("three down") << 1 << 3 << true;
+        QTest::newRow("four across") << 4 << 1 << false;
+        QTest::newRow("two by two") << 2 << 2 << false;
+    }
+
+    void filledHolesInInk()
+    {
+        QFETCH(int, across);
+        QFETCH(int, down);
+        QFETCH(bool, matches);
+        QImage filled(200, 200, QImage::Format_RGB32);
+        filled.fill(Qt::black);
+        QImage holed = filled;
+        for (int i = 0; i < 100; ++i)
+            for (int y = 0; y < down; ++y)
+                for (int x = 0; x < across; ++x)
+                    holed.setPixel(10 + 18 * (i % 10) + x, 10 + 18 * (i / 10) + y, qRgb(255, 255, 255));
+        const QString difference = VectorPictures::difference(filled, holed);
+        if (matches)
+            QVERIFY2(difference.isEmpty(), qPrintable(difference));
+        else
+            QVERIFY2(!difference.isEmpty(), "the lost paper went unseen");
     }
 
     // Antialiasing alone: the same edges a pixel apart in gray match.
