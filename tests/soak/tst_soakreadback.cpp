@@ -3,6 +3,7 @@
 // itself and for an object moved within its reach of two points, and fails
 // for a plot with an object moved farther or missing.
 
+#include "core/ColorIndexes.h"
 #include "core/ImageSettings.h"
 #include "data/window/DataWindow.h"
 #include "docfiles/ImageExport.h"
@@ -216,21 +217,21 @@ ImageSettings pageSettings(int percent, const QSizeF &frame)
     return settings;
 }
 
-// The layout's page saved as PDF or SVG with the settings, as File > Save As
-// saves it, and drawn by the format's reader, against the page's own
+// A plot or the layout's page saved as PDF or SVG with the settings, as
+// File > Save As saves it, and drawn by the format's reader, against its own
 // drawing: empty when they match, to the tolerance of the percentage or to
 // the one given, else what differs.
-QString pageExportDifference(LayoutWindow *layout, bool pdf, ImageSettings settings,
-                             const VectorPictures::Tolerance *tolerance = nullptr)
+QString exportDifference(PlotWindow *window, bool pdf, ImageSettings settings,
+                         const VectorPictures::Tolerance *tolerance = nullptr)
 {
     QTemporaryDir dir;
     if (!dir.isValid())
         return QStringLiteral("no temporary folder");
     const QString path = dir.filePath(pdf ? QStringLiteral("page.pdf") : QStringLiteral("page.svg"));
-    if (saveImageFile(layout, path, pdf ? FileTypes::Pdf : FileTypes::Svg, settings))
+    if (saveImageFile(window, path, pdf ? FileTypes::Pdf : FileTypes::Svg, settings))
         return QStringLiteral("the export was not written");
     QImage own;
-    if (layout->getPlot()->exportPlotImage(settings, own) != 0)
+    if (window->getPlot()->exportPlotImage(settings, own) != 0)
         return QStringLiteral("the page was not drawn");
     const QImage read = VectorPictures::readBack(path, pdf, settings.scalePercent * 72.0 / 100, own.size());
     return VectorPictures::difference(read, own,
@@ -251,7 +252,33 @@ QString svgPageDifferencePixelForPixel(LayoutWindow *layout, int percent)
     exact.ink = exact.paper = 192;
     exact.share = 0;
     exact.slack = 0;
-    return pageExportDifference(layout, false, pageSettings(percent, QSizeF()), &exact);
+    return exportDifference(layout, false, pageSettings(percent, QSizeF()), &exact);
+}
+
+// A scatter of the data, every point marked with the look given and no line
+// between them, saved as PDF or SVG at the percentage: what its reader's
+// picture has that the plot's own drawing has not (exportDifference).
+QString markedScatterDifference(const Columns &data, const std::function<void(VSettings &)> &look, bool pdf,
+                                int percent)
+{
+    PlotWindow *window =
+        app()->createNewPlotWin(GetMasterPlotSettings(), GetGeneralFitTable(), PlotTypes::Scatter, false, false);
+    installPlotRebuild();
+    Plot *plot = window->getPlot();
+    plotColumns(plot, data);
+    for (VariableSettings &v : plot->getPlotSettings().variables) {
+        v.main.markerShow = 2;
+        v.main.lineStyle = 8;
+        look(v.main);
+    }
+    plot->buildPlot(1, false, false, false, 0);
+    ImageSettings settings;
+    settings.scalePercent = percent;
+    settings.isTransparent = false;
+    const QString difference = exportDifference(window, pdf, settings);
+    window->doClose(true);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return difference;
 }
 
 } // namespace
@@ -531,7 +558,7 @@ private slots:
             QCOMPARE(page->countLayoutObjects(), 2);
             page->doArrangeLayout(PlotArrangment(2, 1, 25, 25, false));
         }
-        const QString difference = pageExportDifference(layout, pdf, pageSettings(percent, frame));
+        const QString difference = exportDifference(layout, pdf, pageSettings(percent, frame));
         layout->resetToDefaults();
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
     }
@@ -591,7 +618,7 @@ private slots:
         page->doClearSelection(1, false);
         page->AddPlotToLayout(0);
         QCOMPARE(page->countLayoutObjects(), 1);
-        const QString difference = pageExportDifference(layout, pdf, pageSettings(100, frame));
+        const QString difference = exportDifference(layout, pdf, pageSettings(100, frame));
         layout->resetToDefaults();
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
     }
@@ -635,6 +662,94 @@ private slots:
         const QImage read = VectorPictures::readBack(path, pdf, 72, own.size());
         QVERIFY(!read.isNull());
         const QString difference = VectorPictures::difference(read, own, VectorPictures::Tolerance::atPercent(100));
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    }
+
+    // A scatter of hollow markers two or three pixels apart, exported as PDF
+    // or SVG and drawn by the reader, is its own drawing: the window draws
+    // each one-pixel outline on one column of pixels, and the export must
+    // too, or the reader shades two columns half and the gaps between the
+    // markers fill up. (Slanted edges as close, a triangle's, leave gaps of
+    // less than a pixel that only the window's unsmoothed lines show.)
+    void denseMarkersMatchTheirPlot_data()
+    {
+        QTest::addColumn<bool>("pdf");
+        QTest::addColumn<int>("marker");
+        QTest::addColumn<int>("colour");
+        QTest::addColumn<int>("percent");
+        const struct {
+            const char *name;
+            int id;
+        } markers[] = {{"squares", 1}, {"diamonds", 2}};
+        // A pixel half shaded in red is still lighter than ink; one in blue
+        // or black is not.
+        const struct {
+            const char *name;
+            int index;
+        } colours[] = {{"red", MP::RedColor}, {"blue", MP::BlueColor}, {"black", MP::BlackColor}};
+        for (const bool pdf : {true, false})
+            for (const auto &marker : markers)
+                for (const auto &colour : colours)
+                    for (const int percent : {100, 139, 300})
+                        QTest::addRow("%s, %s %s at %d%%", pdf ? "pdf" : "svg", colour.name, marker.name, percent)
+                            << pdf << marker.id << colour.index << percent;
+    }
+
+    void denseMarkersMatchTheirPlot()
+    {
+        QFETCH(bool, pdf);
+        QFETCH(int, marker);
+        QFETCH(int, colour);
+        QFETCH(int, percent);
+        if (VectorPictures::tool(pdf ? "pdftoppm" : "rsvg-convert").isEmpty())
+            QSKIP("the reader of the format is not installed");
+        // A hundred and fifty points along a level line, two to three
+        // pixels apart across the axis frame, every one marked.
+        const Columns data(150, [](int c, int r) { return c == 0 ? r : 0.0; });
+        const QString difference = markedScatterDifference(
+            data,
+            [&](VSettings &look) {
+                look.marker = short(marker);
+                look.lineColor = short(colour);
+            },
+            pdf, percent);
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    }
+
+    // Circles a few pixels apart, crossing one another: where outlines cross
+    // or pass less than a pixel apart the window's unsmoothed strokes leave
+    // holes of a pixel or two of paper between them, which the reader's
+    // smoothing shades; the export is its plot all the same.
+    void crossingCirclesMatchTheirPlot_data()
+    {
+        QTest::addColumn<bool>("pdf");
+        QTest::addColumn<int>("percent");
+        QTest::addColumn<double>("spacing");
+        for (const bool pdf : {true, false})
+            for (const int percent : {100, 200})
+                for (const double spacing : {2.5, 3.5})
+                    QTest::addRow("%s at %d%%, %g units apart", pdf ? "pdf" : "svg", percent, spacing)
+                        << pdf << percent << spacing;
+    }
+
+    void crossingCirclesMatchTheirPlot()
+    {
+        QFETCH(bool, pdf);
+        QFETCH(int, percent);
+        QFETCH(double, spacing);
+        if (VectorPictures::tool(pdf ? "pdftoppm" : "rsvg-convert").isEmpty())
+            QSKIP("the reader of the format is not installed");
+        // Eight by eight circles 18 points across, their centres a grid of
+        // the spacing given (about 1.2 points to a unit), and one far off
+        // that sets the axes.
+        const Columns data(65, [&](int c, int r) { return r == 64 ? 400.0 : (c == 0 ? r % 8 : r / 8) * spacing; });
+        const QString difference = markedScatterDifference(
+            data,
+            [](VSettings &look) {
+                look.marker = 0;
+                look.markerSize = 30;
+            },
+            pdf, percent);
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
     }
 
@@ -982,6 +1097,40 @@ private slots:
         const QString difference = svgPageDifferencePixelForPixel(layout, percent);
         layout->resetToDefaults();
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    }
+
+    // Holes of paper in ink, a hundred of them, which the reader has filled:
+    // up to three pixels each are the smoothing of strokes closer than a
+    // pixel; four side by side are paper the reader lost.
+    void filledHolesInInk_data()
+    {
+        QTest::addColumn<int>("across");
+        QTest::addColumn<int>("down");
+        QTest::addColumn<bool>("matches");
+        QTest::newRow("one pixel") << 1 << 1 << true;
+        QTest::newRow("three across") << 3 << 1 << true;
+        QTest::newRow("three down") << 1 << 3 << true;
+        QTest::newRow("four across") << 4 << 1 << false;
+        QTest::newRow("two by two") << 2 << 2 << false;
+    }
+
+    void filledHolesInInk()
+    {
+        QFETCH(int, across);
+        QFETCH(int, down);
+        QFETCH(bool, matches);
+        QImage filled(200, 200, QImage::Format_RGB32);
+        filled.fill(Qt::black);
+        QImage holed = filled;
+        for (int i = 0; i < 100; ++i)
+            for (int y = 0; y < down; ++y)
+                for (int x = 0; x < across; ++x)
+                    holed.setPixel(10 + 18 * (i % 10) + x, 10 + 18 * (i / 10) + y, qRgb(255, 255, 255));
+        const QString difference = VectorPictures::difference(filled, holed);
+        if (matches)
+            QVERIFY2(difference.isEmpty(), qPrintable(difference));
+        else
+            QVERIFY2(!difference.isEmpty(), "the lost paper went unseen");
     }
 
     // Antialiasing alone: the same edges a pixel apart in gray match.

@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 
@@ -77,13 +78,19 @@ inline QImage readBack(const QString &path, bool pdf, double dpi, const QSize &s
 // them) may stay unmatched, which glyph edges of the readers' hinting need
 // (a line plot with its labels and legend: at most 8 pixels at 100%, none
 // at 300%) and a box of 60 by 30 points moved by 3 points exceeds (at least
-// 53 and 469 pixels). A change of colour alone is not seen.
+// 53 and 469 pixels). A hole of paper of up to `hole` pixels with ink all
+// round needs no match: where curves, slants or round caps cross or pass
+// less than a pixel apart, the program's unsmoothed strokes leave such a
+// hole and a reader's smoothing shades it as ink (crossing circles at 200%).
+// A gap a whole pixel wide along a straight edge is longer than that and
+// still counts. A change of colour alone is not seen.
 struct Tolerance {
     int reach = 2;
     int ink = 128;
     int paper = 224;
     double share = 2e-5;
     int slack = 48;
+    int hole = 3;
     // The readers lay out a text by their own glyph advances, which add up
     // along a line and grow with the letters: the reach is two points at the
     // export's resolution, so that an object moved by more than that is
@@ -101,6 +108,36 @@ namespace detail
 inline int darkest(QRgb pixel)
 {
     return std::min(qRed(pixel), std::min(qGreen(pixel), qBlue(pixel)));
+}
+
+// Whether the pixel, not ink, lies in a hole of at most t.hole pixels that
+// are not ink, side by side, with ink all round: the window's unsmoothed
+// strokes leave such holes where curves, slants or round caps cross or pass
+// less than a pixel apart, which a smoothing reader shades as ink.
+inline bool inSmallHole(const QImage &picture, int x, int y, const Tolerance &t)
+{
+    const int w = picture.width(), h = picture.height();
+    const auto open = [&](int px, int py) {
+        return darkest(reinterpret_cast<const QRgb *>(picture.constScanLine(py))[px]) >= t.ink;
+    };
+    const int most = std::min(t.hole, 8);
+    QPoint found[8];
+    int count = 0;
+    found[count++] = QPoint(x, y);
+    for (int i = 0; i < count; ++i) {
+        const QPoint p = found[i];
+        const QPoint next[] = {{p.x() - 1, p.y()}, {p.x() + 1, p.y()}, {p.x(), p.y() - 1}, {p.x(), p.y() + 1}};
+        for (const QPoint &q : next) {
+            if (q.x() < 0 || q.y() < 0 || q.x() >= w || q.y() >= h)
+                return false;
+            if (!open(q.x(), q.y()) || std::find(found, found + count, q) != found + count)
+                continue;
+            if (count == most)
+                return false;
+            found[count++] = q;
+        }
+    }
+    return true;
 }
 
 // The pixels of `from` within `counted` with nothing alike within reach in
@@ -125,6 +162,8 @@ inline qint64 unmatched(const QImage &from, const QImage &in, const QSize &count
                 for (int xx = std::max(0, x - t.reach); !found && xx <= std::min(inW - 1, x + t.reach); ++xx)
                     found = alike(other[xx]);
             }
+            if (!found && !ink && inSmallHole(from, x, y, t))
+                found = true;
             if (!found && count++ == 0)
                 first = QPoint(x, y);
         }

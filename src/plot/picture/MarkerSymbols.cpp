@@ -1,5 +1,6 @@
 #include "plot/picture/MarkerSymbols.h"
 
+#include "core/PictureWriters.h"
 #include "plot/settings/DefaultPlotSettings.h"
 
 #include <QPainter>
@@ -229,101 +230,116 @@ void drawPlotMarker(QPainter *painter, int id, int size, const QPointF &centre, 
     const double xl = -std::floor(2 * h / 3);
     const double xr = std::floor(2 * h / 3);
 
-    switch (id) {
-    case 0: circle(current); break;
-    case 1: square(current); break;
-    case 2: diamond(current); break;
-    case 3: s.lines({{-h, -h}, {h, h}, {h, -h}, {-h, h}}); break;
-    case 4: s.lines({{-h, 0}, {h, 0}, {0, -h}, {0, h}}); break;
-    case 5: upTriangle(current); break;
-    case 6: circle(F); break;
-    case 7: square(F); break;
-    case 8: diamond(F); break;
-    case 9: upTriangle(F); break;
-    case 10:
-        s.outlined(C);
-        painter->drawEllipse(s.square(h));
-        s.centreDot(centrePen);
-        break;
-    case 12: squareWithLines({{-h, -h}, {h, h}}); break;
-    case 13: squareWithLines({{-h, 0}, {h, 0}, {0, -h}, {0, h}}); break;
-    case 14: s.lines({{-h, 0}, {h, 0}}); break;
-    case 15:
-        square(C);
-        s.centreDot(outline);
-        break;
-    case 16: circle(C); break;
-    case 17: square(C); break;
-    case 18: diamond(C); break;
-    case 19: upTriangle(C); break;
-    case 20: s.lines({{0, -h}, {0, h}}); break;
-    case 22: downTriangle(F); break;
-    case 23: downTriangle(C); break;
-    case 24: squareWithLines({{h, -h}, {-h, h}}); break;
-    case 25: squareWithLines({{-h, -h}, {h, h}, {h, -h}, {-h, h}}); break;
-    case 26: threeSteps(s.poly({{-h, -h}, {h, -h}, {h, h}, {-h, h}}), C, s.poly({{-h, h}, {h, h}, {h, -h}}), F); break;
-    case 27: threeSteps(s.poly({{-h, -h}, {h, -h}, {h, h}, {-h, h}}), C, s.poly({{-h, -h}, {-h, h}, {h, -h}}), F); break;
-    case 28:
-        square(F);
-        s.outlined(C);
-        painter->drawEllipse(QRectF(p.x() - (h - 1), p.y() - (h - 1), d - 2, d - 2));
-        break;
-    case 29: {
-        s.outlined(C);
-        if (h < 2) {
-            s.polygon(s.poly({{-1, 1}, {-1, -1}, {1, -1}, {1, 1}}));
+    const auto shape = [&]() {
+        switch (id) {
+        case 0: circle(current); break;
+        case 1: square(current); break;
+        case 2: diamond(current); break;
+        case 3: s.lines({{-h, -h}, {h, h}, {h, -h}, {-h, h}}); break;
+        case 4: s.lines({{-h, 0}, {h, 0}, {0, -h}, {0, h}}); break;
+        case 5: upTriangle(current); break;
+        case 6: circle(F); break;
+        case 7: square(F); break;
+        case 8: diamond(F); break;
+        case 9: upTriangle(F); break;
+        case 10:
+            s.outlined(C);
+            painter->drawEllipse(s.square(h));
+            s.centreDot(centrePen);
+            break;
+        case 12: squareWithLines({{-h, -h}, {h, h}}); break;
+        case 13: squareWithLines({{-h, 0}, {h, 0}, {0, -h}, {0, h}}); break;
+        case 14: s.lines({{-h, 0}, {h, 0}}); break;
+        case 15:
+            square(C);
+            s.centreDot(outline);
+            break;
+        case 16: circle(C); break;
+        case 17: square(C); break;
+        case 18: diamond(C); break;
+        case 19: upTriangle(C); break;
+        case 20: s.lines({{0, -h}, {0, h}}); break;
+        case 22: downTriangle(F); break;
+        case 23: downTriangle(C); break;
+        case 24: squareWithLines({{h, -h}, {-h, h}}); break;
+        case 25: squareWithLines({{-h, -h}, {h, h}, {h, -h}, {-h, h}}); break;
+        case 26: threeSteps(s.poly({{-h, -h}, {h, -h}, {h, h}, {-h, h}}), C,
+                            s.poly({{-h, h}, {h, h}, {h, -h}}), F);
+            break;
+        case 27: threeSteps(s.poly({{-h, -h}, {h, -h}, {h, h}, {-h, h}}), C,
+                            s.poly({{-h, -h}, {-h, h}, {h, -h}}), F);
+            break;
+        case 28:
+            square(F);
+            s.outlined(C);
+            painter->drawEllipse(QRectF(p.x() - (h - 1), p.y() - (h - 1), d - 2, d - 2));
+            break;
+        case 29: {
+            s.outlined(C);
+            if (h < 2) {
+                s.polygon(s.poly({{-1, 1}, {-1, -1}, {1, -1}, {1, 1}}));
+                break;
+            }
+            const double t = h < 3 ? 1 : std::floor(h / 3);
+            const double a = h < 3 ? 2 : 3 * t;
+            s.polygon(s.poly({{-a, t}, {-a, -t}, {-t, -t}, {-t, -a}, {t, -a}, {t, -t}, {a, -t}, {a, t}, {t, t}, {t, a},
+                              {-t, a}, {-t, t}}));
             break;
         }
-        const double t = h < 3 ? 1 : std::floor(h / 3);
-        const double a = h < 3 ? 2 : 3 * t;
-        s.polygon(s.poly({{-a, t}, {-a, -t}, {-t, -t}, {-t, -a}, {t, -a}, {t, -t}, {a, -t}, {a, t}, {t, t}, {t, a},
-                          {-t, a}, {-t, t}}));
-        break;
-    }
-    case 30:
-    case 31:
-        s.outlined(id == 30 ? C : F);
-        s.polygon(s.poly({{xl, top}, {xl, top + d}, {xl + d, top + d}}));
-        break;
-    case 32:
-    case 33:
-        s.outlined(id == 32 ? C : F);
-        s.polygon(s.poly({{xr, top}, {xr, top + d}, {xr - d, top + d}}));
-        break;
-    case 34:
-        s.outlined(C);
-        s.polygon(s.poly({{tH, tV + 1}, {-tH, 0}, {tH, -tV}}));
-        break;
-    case 35:
-        s.outlined(C);
-        s.polygon(s.poly({{-tH, tV + 1}, {tH, 0}, {-tH, -tV}}));
-        break;
-    case 36: { const QPolygonF part = s.poly({{-r, 0}, {0, -r}, {0, r}}); diamondSteps(&part, {}); break; }
-    case 37: { const QPolygonF part = s.poly({{0, -r}, {r, 0}, {0, r}}); diamondSteps(&part, {}); break; }
-    case 38: { const QPolygonF part = s.poly({{-r, 0}, {0, -r}, {r, 0}}); diamondSteps(&part, {}); break; }
-    case 39: { const QPolygonF part = s.poly({{-r, 0}, {r, 0}, {0, r}}); diamondSteps(&part, {}); break; }
-    case 40: diamondSteps(nullptr, {{0, -r}, {0, r}}); break;
-    case 41: diamondSteps(nullptr, {{-r, 0}, {r, 0}}); break;
-    case 42: squareSteps(s.rect(-h, -h, h + 1, d)); break;
-    case 43: squareSteps(s.rect(0, -h, h, d)); break;
-    case 44: squareSteps(s.rect(-h, -h, d, h + 1)); break;
-    case 45: squareSteps(s.rect(-h, 0, d, h)); break;
-    case 46: squareWithLine({{0, -h}, {0, h}}); break;
-    case 47: squareWithLine({{-h, 0}, {h, 0}}); break;
-    case 48: triangleSteps(s.poly({{-W, B}, {W, B}, {0, -A}}), s.poly({{-W, B}, {0, B}, {0, -A}})); break;
-    case 49: triangleSteps(s.poly({{-W, B}, {W, B}, {0, -A}}), s.poly({{0, B}, {W, B}, {0, -A}})); break;
-    case 50: triangleSteps(s.poly({{-W, -B}, {W, -B}, {0, A}}), s.poly({{-W, -B}, {0, -B}, {0, A}})); break;
-    case 51: triangleSteps(s.poly({{-W, -B}, {W, -B}, {0, A}}), s.poly({{0, -B}, {W, -B}, {0, A}})); break;
-    case 52: triangleSteps(s.poly({{-B, -W}, {-B, W}, {A, 0}}), s.poly({{-B, -W}, {-B, 0}, {A, 0}})); break;
-    case 53: triangleSteps(s.poly({{-B, -W}, {-B, W}, {A, 0}}), s.poly({{-B, 0}, {-B, W}, {A, 0}})); break;
-    case 54: triangleSteps(s.poly({{B, -W}, {B, W}, {-A, 0}}), s.poly({{B, -W}, {B, 0}, {-A, 0}})); break;
-    case 55: triangleSteps(s.poly({{B, -W}, {B, W}, {-A, 0}}), s.poly({{B, 0}, {B, W}, {-A, 0}})); break;
-    case 56: s.outlined(C); s.polygon(X); break;
-    case 57: s.outlined(F); s.polygon(X); break;
-    case 58: threeSteps(X, C, Q, F); break;
-    case 59: threeSteps(X, F, Q, C); break;
-    default: break;
-    }
+        case 30:
+        case 31:
+            s.outlined(id == 30 ? C : F);
+            s.polygon(s.poly({{xl, top}, {xl, top + d}, {xl + d, top + d}}));
+            break;
+        case 32:
+        case 33:
+            s.outlined(id == 32 ? C : F);
+            s.polygon(s.poly({{xr, top}, {xr, top + d}, {xr - d, top + d}}));
+            break;
+        case 34:
+            s.outlined(C);
+            s.polygon(s.poly({{tH, tV + 1}, {-tH, 0}, {tH, -tV}}));
+            break;
+        case 35:
+            s.outlined(C);
+            s.polygon(s.poly({{-tH, tV + 1}, {tH, 0}, {-tH, -tV}}));
+            break;
+        case 36: { const QPolygonF part = s.poly({{-r, 0}, {0, -r}, {0, r}}); diamondSteps(&part, {}); break; }
+        case 37: { const QPolygonF part = s.poly({{0, -r}, {r, 0}, {0, r}}); diamondSteps(&part, {}); break; }
+        case 38: { const QPolygonF part = s.poly({{-r, 0}, {0, -r}, {r, 0}}); diamondSteps(&part, {}); break; }
+        case 39: { const QPolygonF part = s.poly({{-r, 0}, {r, 0}, {0, r}}); diamondSteps(&part, {}); break; }
+        case 40: diamondSteps(nullptr, {{0, -r}, {0, r}}); break;
+        case 41: diamondSteps(nullptr, {{-r, 0}, {r, 0}}); break;
+        case 42: squareSteps(s.rect(-h, -h, h + 1, d)); break;
+        case 43: squareSteps(s.rect(0, -h, h, d)); break;
+        case 44: squareSteps(s.rect(-h, -h, d, h + 1)); break;
+        case 45: squareSteps(s.rect(-h, 0, d, h)); break;
+        case 46: squareWithLine({{0, -h}, {0, h}}); break;
+        case 47: squareWithLine({{-h, 0}, {h, 0}}); break;
+        case 48: triangleSteps(s.poly({{-W, B}, {W, B}, {0, -A}}), s.poly({{-W, B}, {0, B}, {0, -A}})); break;
+        case 49: triangleSteps(s.poly({{-W, B}, {W, B}, {0, -A}}), s.poly({{0, B}, {W, B}, {0, -A}})); break;
+        case 50: triangleSteps(s.poly({{-W, -B}, {W, -B}, {0, A}}), s.poly({{-W, -B}, {0, -B}, {0, A}})); break;
+        case 51: triangleSteps(s.poly({{-W, -B}, {W, -B}, {0, A}}), s.poly({{0, -B}, {W, -B}, {0, A}})); break;
+        case 52: triangleSteps(s.poly({{-B, -W}, {-B, W}, {A, 0}}), s.poly({{-B, -W}, {-B, 0}, {A, 0}})); break;
+        case 53: triangleSteps(s.poly({{-B, -W}, {-B, W}, {A, 0}}), s.poly({{-B, 0}, {-B, W}, {A, 0}})); break;
+        case 54: triangleSteps(s.poly({{B, -W}, {B, W}, {-A, 0}}), s.poly({{B, -W}, {B, 0}, {-A, 0}})); break;
+        case 55: triangleSteps(s.poly({{B, -W}, {B, W}, {-A, 0}}), s.poly({{B, 0}, {B, W}, {-A, 0}})); break;
+        case 56: s.outlined(C); s.polygon(X); break;
+        case 57: s.outlined(F); s.polygon(X); break;
+        case 58: threeSteps(X, C, Q, F); break;
+        case 59: threeSteps(X, F, Q, C); break;
+        default: break;
+        }
+    };
+    // The window draws a one-pixel outline through whole coordinates on the
+    // pixels right of and below them; an SVG reader would shade the two
+    // pixels either side half, and markers a pixel or two apart would run
+    // into one band. The outline is moved onto the window's pixels, as
+    // lines and frames are. Smoothed circles are the window's own shading.
+    if (!smoothSmallCircles && movesStrokesOnScreenPixels(*painter))
+        strokeOnScreenPixels(*painter, outline, p, shape);
+    else
+        shape();
 }
 
 int getPositionToMarker(int position)
