@@ -974,6 +974,11 @@ public:
     void drawTextItem(const QPointF &p, const QTextItem &ti) override
     {
         flushStrokes();
+        const QFont &font = ti.font();
+        const QPaintDevice *measured = painter() ? painter()->device() : nullptr;
+        const double dots = measured ? measured->logicalDpiY() : 72;
+        const double size = font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() * dots / 72.0;
+        smallestText = std::min(smallestText, size);
         const QString text = ti.text();
         const bool carried = !svgCannotCarry(text);
         Place place = Inside;
@@ -1023,6 +1028,8 @@ public:
     // Each text the generator writes, as it writes it, and its letters in
     // their places (empty where it stays whole).
     std::vector<std::pair<QByteArray, QByteArray>> lettersInPlace;
+    // The smallest size of a text item drawn, in device units.
+    double smallestText = std::numeric_limits<double>::infinity();
 
 private:
     enum Place { Inside, Crossing, Outside };
@@ -1322,6 +1329,7 @@ public:
     ClippingSvgDevice(const QSvgGenerator &generator, QPainter &target) : generator(generator), engine(target) {}
     QPaintEngine *paintEngine() const override { return &engine; }
     const std::vector<std::pair<QByteArray, QByteArray>> &lettersInPlace() const { return engine.lettersInPlace; }
+    double smallestText() const { return engine.smallestText; }
 
 protected:
     int metric(PaintDeviceMetric m) const override
@@ -1374,33 +1382,55 @@ bool writeDrawingAsSVG(const QRect &bounds, double resolution, QIODevice *device
     const int width = bounds.width() + 1;
     const int height = bounds.height() + 1;
     // The generator holds the whole document until it ends anyway: it is
-    // made in memory and written once its size is set.
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QSvgGenerator generator;
-    generator.setOutputDevice(&buffer);
-    generator.setResolution(72);
-    generator.setSize(QSize(width, height));
-    generator.setViewBox(QRect(0, 0, width, height));
-    generator.setTitle(title);
-    if (!description.isEmpty())
-        generator.setDescription(description);
+    // made in memory and written once its size is set. dots is the
+    // device's resolution, by which text is measured and the generator
+    // sizes fonts; smallestText the smallest text drawn, in SVG units.
+    const auto write = [&](int dots, QByteArray &bytes, double &smallestText) {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QSvgGenerator generator;
+        generator.setOutputDevice(&buffer);
+        generator.setResolution(dots);
+        generator.setSize(QSize(width, height));
+        generator.setViewBox(QRect(0, 0, width, height));
+        generator.setTitle(title);
+        if (!description.isEmpty())
+            generator.setDescription(description);
+        QPainter out;
+        if (!out.begin(&generator))
+            return false;
+        ClippingSvgDevice clipped(generator, out);
+        QPainter painter;
+        if (!painter.begin(&clipped))
+            return false;
+        painter.translate(-bounds.left(), -bounds.top());
+        draw(painter);
+        if (!painter.end() || !out.end())
+            return false;
+        buffer.close();
+        placeSvgLetters(bytes, clipped.lettersInPlace());
+        smallestText = clipped.smallestText();
+        return true;
+    };
     // One SVG unit per device unit, as on the 72-dpi macOS screen: a scale by
     // this platform's screen resolution would push the drawing out of the view box.
-    QPainter out;
-    if (!out.begin(&generator))
+    QByteArray bytes;
+    double smallestText = 0;
+    if (!write(72, bytes, smallestText))
         return false;
-    ClippingSvgDevice clipped(generator, out);
-    QPainter painter;
-    if (!painter.begin(&clipped))
-        return false;
-    painter.translate(-bounds.left(), -bounds.top());
-    draw(painter);
-    if (!painter.end() || !out.end())
-        return false;
-    buffer.close();
-    placeSvgLetters(bytes, clipped.lettersInPlace());
+    // Text is never drawn smaller than a point of its device: where some
+    // text came out within a point of 72 dots or of the dots an inch a
+    // raster of this resolution reports, the window's drawing may lay it
+    // out larger (a table squeezed into a tiny frame drew its text, rows
+    // and columns smaller than the window's). The drawing is then made
+    // again measured in the raster's dots, as the window's is.
+    const long rasterDots = std::isfinite(resolution) ? std::lround(std::lround(resolution / 0.0254) * 0.0254) : 0;
+    if (rasterDots >= 1 && rasterDots != 72 && rasterDots <= 1 << 20 &&
+        smallestText <= std::max(1.0, rasterDots / 72.0)) {
+        bytes.clear();
+        if (!write(int(rasterDots), bytes, smallestText))
+            return false;
+    }
     replaceControlCharacters(bytes);
     setPhysicalSize(bytes, QSize(width, height), resolution);
     return device->write(bytes) == bytes.size();

@@ -414,6 +414,67 @@ class tst_ImageExport : public QObject
 {
     Q_OBJECT
 
+    // The screen choice that enables the other DPI list.
+    static constexpr int OtherDpi = 7;
+
+    // A table of 60 rows placed on the layout's page, saved through the
+    // layout's Save As as PDF or SVG fixed to an axis frame of the inches
+    // typed (Minimize White Space on), so narrow that the table's text is
+    // drawn at less than a point; the file, drawn by its reader, matches
+    // the window's own drawing at the export's resolution.
+    void tinyTextLayoutReadsBack(bool pdf, int screenChoice, int dpiChoice, int percent, const QString &axisWidth,
+                                 const QString &axisHeight)
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(pdf ? QStringLiteral("page.pdf") : QStringLiteral("page.svg"));
+        installImageExport();
+        LayoutWindow *layout = GetLayoutWindow();
+        Plot *page = layout->getPlot();
+        QStringList texts;
+        for (int r = 1; r <= 60; ++r)
+            texts << QString::number(r) << QString::number(r * 1.3678852163e+7, 'g', 9);
+        MPTable table = TableTestSupport::table(60, 2, texts, TableTestSupport::style(2, 2, 0, 7));
+        table.calcTableFrame(TableTestSupport::labelOptions(), 72, 1, nullptr);
+        QVERIFY(page->doAddObject(PlotObject(new TableObject(page->MapPtLowToRef(QPointF(200, 40)), table,
+                                                             Attributes())),
+                                  1, -1, -1) > 0);
+        const SavedAndRead saved = saveAsAndReadBack(
+            layout, path, pdf ? QStringLiteral("PDF (*.pdf)") : QStringLiteral("SVG (*.svg)"),
+            [&](ImageExportSettings &dialog) {
+                // Clicked and typed as a user does.
+                dialog.findChild<QRadioButton *>(QStringLiteral("useInchUnits"))->click();
+                dialog.findChild<QRadioButton *>(QStringLiteral("useFixedSize"))->click();
+                dialog.findChild<QRadioButton *>(QStringLiteral("useAxisSize"))->click();
+                for (const auto &typed : {qMakePair(QStringLiteral("axisXEdit"), axisWidth),
+                                          qMakePair(QStringLiteral("axisYEdit"), axisHeight)}) {
+                    auto *edit = dialog.findChild<QLineEdit *>(typed.first);
+                    edit->selectAll();
+                    QTest::keyClicks(edit, typed.second);
+                }
+                auto *whiteSpace = dialog.findChild<QCheckBox *>(QStringLiteral("minimizeWhiteSpace"));
+                if (!whiteSpace->isChecked())
+                    whiteSpace->click();
+                chooseScreen(dialog, screenChoice);
+                if (screenChoice == OtherDpi)
+                    dialog.findChild<QComboBox *>(QStringLiteral("exportDpiCombo"))->setCurrentIndex(dpiChoice);
+            },
+            pdf);
+        layout->resetToDefaults();
+        QVERIFY(!saved.failed);
+        QCOMPARE(saved.runs, 1);
+        QCOMPARE(saved.percent, percent);
+        const ImageSettings taken = GetImageSettings(0);
+        QVERIFY(!taken.sameAsPlotWindow && !taken.useFrameSize);
+        QCOMPARE(taken.axisSize.width(), axisWidth.toDouble() * 100);
+        // The page is the table, squeezed: its text is less than a point.
+        QVERIFY2(saved.drawn.width() < percent / 2 && saved.drawn.height() > 2 * saved.drawn.width(),
+                 qPrintable(QStringLiteral("%1 by %2").arg(saved.drawn.width()).arg(saved.drawn.height())));
+        QVERIFY(!saved.read.isNull());
+        const QString difference =
+            VectorPictures::difference(saved.read, saved.drawn, VectorPictures::Tolerance::atPercent(percent));
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    }
+
 private slots:
     void initTestCase()
     {
@@ -1940,53 +2001,44 @@ private slots:
         QFETCH(QString, axisHeight);
         if (tool("pdftoppm").isEmpty())
             QSKIP("pdftoppm (poppler-utils) is not installed");
-        QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("page.pdf"));
-        installImageExport();
-        LayoutWindow *layout = GetLayoutWindow();
-        Plot *page = layout->getPlot();
-        QStringList texts;
-        for (int r = 1; r <= 60; ++r)
-            texts << QString::number(r) << QString::number(r * 1.3678852163e+7, 'g', 9);
-        MPTable table = TableTestSupport::table(60, 2, texts, TableTestSupport::style(2, 2, 0, 7));
-        table.calcTableFrame(TableTestSupport::labelOptions(), 72, 1, nullptr);
-        QVERIFY(page->doAddObject(PlotObject(new TableObject(page->MapPtLowToRef(QPointF(200, 40)), table,
-                                                             Attributes())),
-                                  1, -1, -1) > 0);
-        const SavedAndRead saved = saveAsAndReadBack(
-            layout, path, QStringLiteral("PDF (*.pdf)"),
-            [&](ImageExportSettings &dialog) {
-                // Clicked and typed as a user does.
-                dialog.findChild<QRadioButton *>(QStringLiteral("useInchUnits"))->click();
-                dialog.findChild<QRadioButton *>(QStringLiteral("useFixedSize"))->click();
-                dialog.findChild<QRadioButton *>(QStringLiteral("useAxisSize"))->click();
-                for (const auto &typed : {qMakePair(QStringLiteral("axisXEdit"), axisWidth),
-                                          qMakePair(QStringLiteral("axisYEdit"), axisHeight)}) {
-                    auto *edit = dialog.findChild<QLineEdit *>(typed.first);
-                    edit->selectAll();
-                    QTest::keyClicks(edit, typed.second);
-                }
-                auto *whiteSpace = dialog.findChild<QCheckBox *>(QStringLiteral("minimizeWhiteSpace"));
-                if (!whiteSpace->isChecked())
-                    whiteSpace->click();
-                chooseScreen(dialog, 7);
-                dialog.findChild<QComboBox *>(QStringLiteral("exportDpiCombo"))->setCurrentIndex(dpiChoice);
-            },
-            true);
-        layout->resetToDefaults();
-        QVERIFY(!saved.failed);
-        QCOMPARE(saved.runs, 1);
-        QCOMPARE(saved.percent, percent);
-        const ImageSettings taken = GetImageSettings(0);
-        QVERIFY(!taken.sameAsPlotWindow && !taken.useFrameSize);
-        QCOMPARE(taken.axisSize.width(), axisWidth.toDouble() * 100);
-        // The page is the table, squeezed: its text is less than a point.
-        QVERIFY2(saved.drawn.width() < percent / 2 && saved.drawn.height() > 2 * saved.drawn.width(),
-                 qPrintable(QStringLiteral("%1 by %2").arg(saved.drawn.width()).arg(saved.drawn.height())));
-        QVERIFY(!saved.read.isNull());
-        const QString difference =
-            VectorPictures::difference(saved.read, saved.drawn, VectorPictures::Tolerance::atPercent(percent));
-        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+        tinyTextLayoutReadsBack(true, OtherDpi, dpiChoice, percent, axisWidth, axisHeight);
+    }
+
+    // The same page saved as SVG, at whole and fractional dots an inch:
+    // rsvg-convert draws it as the window does. The document's text was
+    // laid out at 72 dots an inch whatever the export's resolution, where
+    // the smallest text is a point of 72 dots, smaller than the window's.
+    void layoutSvgOfTinyText_data()
+    {
+        QTest::addColumn<int>("screenChoice");
+        QTest::addColumn<int>("dpiChoice"); // of the other DPI list, when chosen
+        QTest::addColumn<int>("percent");
+        QTest::addColumn<QString>("axisWidth"); // inches, as typed
+        QTest::addColumn<QString>("axisHeight");
+        const struct {
+            int screen;
+            int choice;
+            int percent;
+            const char *width;
+            const char *height;
+        } cases[] = {{OtherDpi, 3, 278, "0.15", "0"}, {OtherDpi, 3, 278, "0.1", "0.2"},
+                     {OtherDpi, 7, 694, "0.05", "0.2"}, {1, -1, 200, "0.15", "0"},
+                     {2, -1, 300, "0.1", "0.2"},       {5, -1, 600, "0.05", "0.2"}};
+        for (const auto &c : cases)
+            QTest::addRow("%d%%, an axis frame %s by %s inches", c.percent, c.width, c.height)
+                << c.screen << c.choice << c.percent << QString::fromLatin1(c.width) << QString::fromLatin1(c.height);
+    }
+
+    void layoutSvgOfTinyText()
+    {
+        QFETCH(int, screenChoice);
+        QFETCH(int, dpiChoice);
+        QFETCH(int, percent);
+        QFETCH(QString, axisWidth);
+        QFETCH(QString, axisHeight);
+        if (tool("rsvg-convert").isEmpty())
+            QSKIP("rsvg-convert (librsvg2-bin) is not installed");
+        tinyTextLayoutReadsBack(false, screenChoice, dpiChoice, percent, axisWidth, axisHeight);
     }
 
     // Save As of a plot and of the layout reaches the export once installed;
