@@ -48,6 +48,13 @@ const DataStreams &streams()
 thread_local bool pdfOnExportPixels = false;
 thread_local double pdfPixelsPerDeviceUnit = 1;
 
+// The whole dots an inch a raster of the resolution reports: an image keeps
+// its resolution in whole dots a metre, and answers that in whole inches.
+long rasterDotsPerInch(double resolution)
+{
+    return std::isfinite(resolution) ? std::lround(std::lround(resolution / 0.0254) * 0.0254) : 0;
+}
+
 // Qt's own picture data starts with this tag.
 const char PictureDataTag[] = "QPIC";
 
@@ -495,7 +502,7 @@ bool writeDrawingAsPDF(const QRect &bounds, double resolution, QIODevice *device
         // that text, whose smallest size is a point of its device, lays out
         // and draws as in the raster (at 278% a 72-dot device let tiny
         // table text shrink below the raster's, rows and all).
-        const int rasterDots = qRound(qRound(resolution / 0.0254) * 0.0254);
+        const int rasterDots = int(rasterDotsPerInch(resolution));
         const int deviceDots = whole ? dots : deviceUnits && rasterDots >= 1 ? rasterDots : 72;
         writer.setResolution(deviceDots);
         // A line one pixel wide on whole coordinates lies between two rows
@@ -1424,7 +1431,7 @@ bool writeDrawingAsSVG(const QRect &bounds, double resolution, QIODevice *device
     // out larger (a table squeezed into a tiny frame drew its text, rows
     // and columns smaller than the window's). The drawing is then made
     // again measured in the raster's dots, as the window's is.
-    const long rasterDots = std::isfinite(resolution) ? std::lround(std::lround(resolution / 0.0254) * 0.0254) : 0;
+    const long rasterDots = rasterDotsPerInch(resolution);
     if (rasterDots >= 1 && rasterDots != 72 && rasterDots <= 1 << 20 &&
         smallestText <= std::max(1.0, rasterDots / 72.0)) {
         bytes.clear();
