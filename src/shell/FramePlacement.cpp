@@ -45,7 +45,13 @@ public:
         look = new QTimer(this);
         connect(look, &QTimer::timeout, this, [this] { placeAgain(); });
         look->start(LookMs);
-        QTimer::singleShot(WatchMs, this, [this] { deleteLater(); });
+        // A timer of its own, not a free single shot: a watch retired early
+        // or closed with its window takes its end with it instead of leaving
+        // a timer pending for the rest of the ten seconds.
+        auto *end = new QTimer(this);
+        end->setSingleShot(true);
+        connect(end, &QTimer::timeout, this, [this] { deleteLater(); });
+        end->start(WatchMs);
     }
 
     // Ends the watch of a window placed anew.

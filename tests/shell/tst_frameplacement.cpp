@@ -1,7 +1,12 @@
 #include "shell/FramePlacement.h"
 #include "shell/MPApplication.h"
+#include "shell/MenuActionIds.h"
+#include "shell/WindowLookup.h"
+#include "data/window/DataWindow.h"
 #include "support/MPTestMain.h"
 
+#include <QAbstractEventDispatcher>
+#include <QAction>
 #include <QWidget>
 #include <QWindow>
 
@@ -17,7 +22,21 @@ class tst_FramePlacement : public QObject
 private slots:
     void lastPlacementOfAWindowHolds_data();
     void lastPlacementOfAWindowHolds();
+    void closedWindowsLeaveNoTimers();
 };
+
+namespace {
+// The single-shot timers waiting in the event loop: each is parented to the
+// dispatcher until it fires, whether or not its receiver still lives.
+int pendingSingleShots()
+{
+    int count = 0;
+    for (const QObject *timer : QAbstractEventDispatcher::instance()->children())
+        if (qstrcmp(timer->metaObject()->className(), "QSingleShotTimer") == 0)
+            ++count;
+    return count;
+}
+} // namespace
 
 void tst_FramePlacement::lastPlacementOfAWindowHolds_data()
 {
@@ -62,6 +81,33 @@ void tst_FramePlacement::lastPlacementOfAWindowHolds()
     }
     QCOMPARE(native->framePosition(), frameAt);
     QVERIFY2(farthest < 2000, qPrintable(QStringLiteral("the frame went as far as %1").arg(farthest)));
+}
+
+// A new data window's frame is watched for a while after it opens; closed
+// before that, the window takes its watch with it. Documents opened and
+// closed in quick succession left a pending timer each behind.
+void tst_FramePlacement::closedWindowsLeaveNoTimers()
+{
+    MPApplication *app = MPApplication::instance();
+    QAction *fileNew = app->getMenuItemAction(MenuActionIds::FileNew);
+    QVERIFY(fileNew);
+    const int windowsBefore = GetDataWindowList().size();
+    const int before = pendingSingleShots();
+    constexpr int Rounds = 12;
+    for (int i = 0; i < Rounds; ++i) {
+        fileNew->trigger();
+        QCOMPARE(GetDataWindowList().size(), windowsBefore + 1);
+        auto *window = qobject_cast<DataWindow *>(GetDataWindowList().last().data());
+        QVERIFY(window);
+        QVERIFY(window->windowHandle());
+        QVERIFY(window->doClose(true));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        QCOMPARE(GetDataWindowList().size(), windowsBefore);
+    }
+    QVERIFY2(pendingSingleShots() <= before,
+             qPrintable(QStringLiteral("%1 timers pending after %2 windows opened and closed, %3 before")
+                            .arg(pendingSingleShots()).arg(Rounds).arg(before)));
 }
 
 MP_TEST_MAIN(tst_FramePlacement)

@@ -56,6 +56,7 @@
 #include <QMimeData>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QPixmapCache>
 #include <QPlainTextEdit>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -2613,6 +2614,12 @@ void Walk::checkMemory()
         // The walk's own copies of the closed windows' first cells go with
         // them (a window of a million rows kept 120 MB of them).
         tracked.clear();
+        // Qt's pixmap cache keeps what the style and the toolbars drew, up to
+        // its limit (10 MB) and with no documents of its own: between two
+        // checks of seed 11 it gathered 0.8 to 1.7 MB, and over 15,000 steps
+        // it carried the heap with none open to 17-18 MB where emptied it is
+        // 14 MB. Emptied, the check sees what the program holds.
+        QPixmapCache::clear();
         malloc_trim(0);
         const qint64 now = residentKb();
         const qint64 heap = liveHeapKb();
