@@ -254,11 +254,11 @@ QString svgPageDifferencePixelForPixel(LayoutWindow *layout, int percent)
     return pageExportDifference(layout, false, pageSettings(percent, QSizeF()), &exact);
 }
 
-// The plot file read into a plot window, saved as PDF with the settings, as
-// File > Save As saves it, and its page drawn by pdftoppm, against the
-// plot's own drawing: empty when they match to the tolerance of the
+// The plot file read into a plot window, saved as PDF or SVG with the
+// settings, as File > Save As saves it, and drawn by the format's reader,
+// against the plot's own drawing: empty when they match to the tolerance of the
 // percentage, else what differs or what failed.
-QString plotFileExportDifference(const QString &plotFile, ImageSettings settings)
+QString plotFileExportDifference(const QString &plotFile, ImageSettings settings, bool pdf = true)
 {
     QTemporaryDir dir;
     QFile file(plotFile);
@@ -268,8 +268,8 @@ QString plotFileExportDifference(const QString &plotFile, ImageSettings settings
     bool report = false;
     int version = 0;
     const int read = readPlotFile(file, window, report, version);
-    const QString path = dir.filePath(QStringLiteral("plot.pdf"));
-    const bool failed = read != 0 || saveImageFile(window, path, FileTypes::Pdf, settings);
+    const QString path = dir.filePath(pdf ? QStringLiteral("plot.pdf") : QStringLiteral("plot.svg"));
+    const bool failed = read != 0 || saveImageFile(window, path, pdf ? FileTypes::Pdf : FileTypes::Svg, settings);
     QImage own;
     const bool drawn = !failed && window->getPlot()->exportPlotImage(settings, own) == 0;
     window->doClose(true);
@@ -278,7 +278,7 @@ QString plotFileExportDifference(const QString &plotFile, ImageSettings settings
         return QStringLiteral("the plot file was not read (%1)").arg(read);
     if (failed || !drawn)
         return QStringLiteral("the plot was not saved or not drawn");
-    const QImage page = VectorPictures::readBack(path, true, settings.scalePercent * 72.0 / 100, own.size());
+    const QImage page = VectorPictures::readBack(path, pdf, settings.scalePercent * 72.0 / 100, own.size());
     return VectorPictures::difference(page, own, VectorPictures::Tolerance::atPercent(settings.scalePercent));
 }
 
@@ -761,28 +761,32 @@ private slots:
 
     // A plot of error ellipses two or three pixels wide and a pixel or two
     // apart, its axes squeezed into a tall narrow frame: the PDF drawn by
-    // its reader shows their outlines on the columns the window does, not
-    // greyed over the pixels beside them, thinner and with gaps.
+    // its reader (and the SVG drawn by its own) shows their outlines on the
+    // columns the window does, not greyed over the pixels beside them,
+    // thinner and with gaps.
     void denseErrorBarsMatchTheWindow_data()
     {
+        QTest::addColumn<bool>("pdf");
         QTest::addColumn<int>("percent");
         QTest::addColumn<QSizeF>("frame"); // hundredths of an inch
-        QTest::newRow("300%, a narrow frame") << 300 << QSizeF(100, 236.22);
-        QTest::newRow("139%, a narrow frame") << 139 << QSizeF(100, 236.22);
-        QTest::newRow("100%, a narrow frame") << 100 << QSizeF(100, 236.22);
+        for (const bool pdf : {true, false})
+            for (const int percent : {300, 139, 100})
+                QTest::addRow("%s at %d%%, a narrow frame", pdf ? "PDF" : "SVG", percent)
+                    << pdf << percent << QSizeF(100, 236.22);
     }
 
     void denseErrorBarsMatchTheWindow()
     {
+        QFETCH(bool, pdf);
         QFETCH(int, percent);
         QFETCH(QSizeF, frame);
-        if (VectorPictures::tool("pdftoppm").isEmpty())
+        if (VectorPictures::tool(pdf ? "pdftoppm" : "rsvg-convert").isEmpty())
             QSKIP("the reader of the format is not installed");
         ImageSettings settings = pageSettings(percent, QSizeF());
         settings.sameAsPlotWindow = false;
         settings.axisSize = frame;
         const QString difference =
-            plotFileExportDifference(QStringLiteral(MP_TEST_DATA_DIR "/plotfile/dense-error-bars.qpc"), settings);
+            plotFileExportDifference(QStringLiteral(MP_TEST_DATA_DIR "/plotfile/dense-error-bars.qpc"), settings, pdf);
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
     }
 
