@@ -1477,6 +1477,56 @@ void strokeOnScreenPixels(QPainter &painter, const QPen &pen, const QPointF &onL
               stroke);
 }
 
+QPainterPath curveOnScreenPixels(const QPainter &painter, const QPen &pen, const QPainterPath &curve)
+{
+    // Wider lines keep the reader's own outline: the screen widens them
+    // about the same curve.
+    if (onScreenPixels || pen.style() != Qt::SolidLine || svgMovedWidth(painter, pen) != 1)
+        return curve;
+    const QTransform t = screenPixelTransform(painter);
+    bool invertible = false;
+    const QTransform back = t.inverted(&invertible);
+    // The walk below visits every pixel of the outline: an oval far larger
+    // than any page is left to the reader.
+    constexpr double widestWalked = 65536;
+    const QRectF box = t.mapRect(curve.controlPointRect());
+    if (!invertible || box.width() > widestWalked || box.height() > widestWalked)
+        return curve;
+    QPainterPath onPixels;
+    for (const QPolygonF &piece : curve.toSubpathPolygons(t)) {
+        if (piece.isEmpty())
+            continue;
+        // Walked a quarter of a pixel at a time, each pixel met in turn: a
+        // flattened curve's long pieces cross columns the screen steps
+        // through one row at a time. Runs along a row or a column keep only
+        // their ends.
+        QPolygonF centres;
+        const auto add = [&](const QPointF &p) {
+            const QPointF centre(std::floor(p.x()) + 0.5, std::floor(p.y()) + 0.5);
+            if (!centres.isEmpty() && centres.last() == centre)
+                return;
+            const int n = centres.size();
+            if (n >= 2) {
+                const QPointF d1 = centres[n - 1] - centres[n - 2], d2 = centre - centres[n - 1];
+                if ((d1.x() == 0 && d2.x() == 0) || (d1.y() == 0 && d2.y() == 0)) {
+                    centres[n - 1] = centre;
+                    return;
+                }
+            }
+            centres.append(centre);
+        };
+        add(piece.first());
+        for (int i = 1; i < piece.size(); ++i) {
+            const QPointF a = piece[i - 1], d = piece[i] - a;
+            const int steps = std::max(1, int(std::ceil(4 * std::max(std::fabs(d.x()), std::fabs(d.y())))));
+            for (int k = 1; k <= steps; ++k)
+                add(a + d * (double(k) / steps));
+        }
+        onPixels.addPolygon(back.map(centres));
+    }
+    return onPixels;
+}
+
 void fillOnScreenPixels(QPainter &painter, const QPointF &onEdges, const std::function<void()> &fill)
 {
     QPointF shift;

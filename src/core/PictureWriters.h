@@ -91,6 +91,14 @@ bool writeDrawingAsSVG(const QRect &bounds, double resolution, QIODevice *device
 // placed one by one.
 void strokeOnScreenPixels(QPainter &painter, const QPen &pen, const QPointF &onLine,
                           const std::function<void()> &stroke, const QPointF &direction = QPointF());
+// The curve to stroke with pen for a curved outline (an oval's arc) so that
+// the reader colours the pixels the screen does: the screen gives each point
+// of the outline the pixel it lies in, where a reader strokes the curve
+// itself and greys the pixels on both sides of it, so that outlines a few
+// pixels apart ran together. The curve comes flattened, through the centres
+// of those pixels; the path itself where no move is due, as for
+// strokeOnScreenPixels.
+QPainterPath curveOnScreenPixels(const QPainter &painter, const QPen &pen, const QPainterPath &curve);
 // The same for a filled shape whose edges lie along the axes, all as far
 // within their pixels as the edges through onEdges: fill draws it with the
 // painter moved so that each edge comes onto the border of the pixels the

@@ -281,6 +281,34 @@ QString markedScatterDifference(const Columns &data, const std::function<void(VS
     return difference;
 }
 
+// The plot file read into a plot window, saved as PDF or SVG with the
+// settings, as File > Save As saves it, and drawn by the format's reader,
+// against the plot's own drawing: empty when they match to the tolerance of the
+// percentage, else what differs or what failed.
+QString plotFileExportDifference(const QString &plotFile, ImageSettings settings, bool pdf = true)
+{
+    QTemporaryDir dir;
+    QFile file(plotFile);
+    if (!dir.isValid() || !file.open(QIODevice::ReadOnly))
+        return QStringLiteral("no temporary folder or no plot file");
+    PlotWindow *window = app()->createNewPlotWin(GetMasterPlotSettings(), GetGeneralFitTable(), 1, false, false);
+    bool report = false;
+    int version = 0;
+    const int read = readPlotFile(file, window, report, version);
+    const QString path = dir.filePath(pdf ? QStringLiteral("plot.pdf") : QStringLiteral("plot.svg"));
+    const bool failed = read != 0 || saveImageFile(window, path, pdf ? FileTypes::Pdf : FileTypes::Svg, settings);
+    QImage own;
+    const bool drawn = !failed && window->getPlot()->exportPlotImage(settings, own) == 0;
+    window->doClose(true);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (read != 0)
+        return QStringLiteral("the plot file was not read (%1)").arg(read);
+    if (failed || !drawn)
+        return QStringLiteral("the plot was not saved or not drawn");
+    const QImage page = VectorPictures::readBack(path, pdf, settings.scalePercent * 72.0 / 100, own.size());
+    return VectorPictures::difference(page, own, VectorPictures::Tolerance::atPercent(settings.scalePercent));
+}
+
 } // namespace
 
 class tst_SoakReadBack : public QObject
@@ -840,28 +868,40 @@ private slots:
         QFETCH(QSizeF, frame);
         if (VectorPictures::tool("pdftoppm").isEmpty())
             QSKIP("the reader of the format is not installed");
-        QTemporaryDir dir;
-        QVERIFY(dir.isValid());
-        QFile file(QStringLiteral(MP_TEST_DATA_DIR "/plotfile/bars-over-zero-line.qpc"));
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        PlotWindow *window =
-            app()->createNewPlotWin(GetMasterPlotSettings(), GetGeneralFitTable(), 1, false, false);
-        bool report = false;
-        int version = 0;
-        const int read = readPlotFile(file, window, report, version);
-        ImageSettings settings = pageSettings(percent, frame);
-        const QString path = dir.filePath(QStringLiteral("bars.pdf"));
-        const bool failed = read != 0 || saveImageFile(window, path, FileTypes::Pdf, settings);
-        QImage own;
-        const bool drawn = !failed && window->getPlot()->exportPlotImage(settings, own) == 0;
-        window->doClose(true);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCOMPARE(read, 0);
-        QVERIFY(!failed);
-        QVERIFY(drawn);
-        const QImage page = VectorPictures::readBack(path, true, percent * 72.0 / 100, own.size());
-        QVERIFY(!page.isNull());
-        const QString difference = VectorPictures::difference(page, own, VectorPictures::Tolerance::atPercent(percent));
+        const ImageSettings settings = pageSettings(percent, frame);
+        const QString difference =
+            plotFileExportDifference(QStringLiteral(MP_TEST_DATA_DIR "/plotfile/bars-over-zero-line.qpc"), settings);
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    }
+
+    // A plot of error ellipses two or three pixels wide and a pixel or two
+    // apart, its axes squeezed into a tall narrow frame: the PDF drawn by
+    // its reader (and the SVG drawn by its own) shows their outlines on the
+    // columns the window does, not greyed over the pixels beside them,
+    // thinner and with gaps.
+    void denseErrorBarsMatchTheWindow_data()
+    {
+        QTest::addColumn<bool>("pdf");
+        QTest::addColumn<int>("percent");
+        QTest::addColumn<QSizeF>("frame"); // hundredths of an inch
+        for (const bool pdf : {true, false})
+            for (const int percent : {300, 139, 100})
+                QTest::addRow("%s at %d%%, a narrow frame", pdf ? "PDF" : "SVG", percent)
+                    << pdf << percent << QSizeF(100, 236.22);
+    }
+
+    void denseErrorBarsMatchTheWindow()
+    {
+        QFETCH(bool, pdf);
+        QFETCH(int, percent);
+        QFETCH(QSizeF, frame);
+        if (VectorPictures::tool(pdf ? "pdftoppm" : "rsvg-convert").isEmpty())
+            QSKIP("the reader of the format is not installed");
+        ImageSettings settings = pageSettings(percent, QSizeF());
+        settings.sameAsPlotWindow = false;
+        settings.axisSize = frame;
+        const QString difference =
+            plotFileExportDifference(QStringLiteral(MP_TEST_DATA_DIR "/plotfile/dense-error-bars.qpc"), settings, pdf);
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
     }
 

@@ -1065,14 +1065,19 @@ bool PicReplay::run()
             const int start = 16 * (90 - loadShort(at + 32));
             const int span = -16 * loadShort(at + 34);
             if (opcode == PlotPic::FrameArc) {
-                if (strokesAsPatternFill(*painter, painter->pen())) {
-                    QPainterPath path;
-                    path.arcMoveTo(rect, start / 16.0);
-                    path.arcTo(rect, start / 16.0, span / 16.0);
-                    strokePatterned(*painter, path, painter->pen());
-                } else {
+                // The quarters of an error ellipse a few pixels wide run
+                // close beside each other, which a reader would grey
+                // between: a dense block of them showed thin and broken.
+                QPainterPath path;
+                path.arcMoveTo(rect, start / 16.0);
+                path.arcTo(rect, start / 16.0, span / 16.0);
+                const QPainterPath onPixels = curveOnScreenPixels(*painter, painter->pen(), path);
+                if (strokesAsPatternFill(*painter, painter->pen()))
+                    strokePatterned(*painter, onPixels, painter->pen());
+                else if (onPixels == path)
                     painter->drawArc(rect, start, span);
-                }
+                else
+                    painter->strokePath(onPixels, painter->pen());
                 break;
             }
             const QBrush brush =
