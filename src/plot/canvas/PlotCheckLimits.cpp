@@ -162,10 +162,14 @@ void layOutBins(PlotSettings &ps, ALimits &limX)
 bool Plot::axisBoundsReplaceData(const Limits &lim, const ALimits *target) const
 {
     // As CheckLimits sets its axes up below: fill plots take their limits
-    // from their sums first, a histogram's X from its Y data.
+    // from their sums first, a histogram's X from its Y data. The other
+    // families read their data's limits before or besides the axes' bounds
+    // (a polar radius, a probability axis's range, a summary's overlay) and
+    // are always scanned.
     const int type = m_plotSettings.plotType;
     const AxisOptions &ax = m_plotSettings.axisOptions;
-    if (familyOf(type) == OtherFamily || type == Fill)
+    const Family family = familyOf(type);
+    if ((family != LineFamily && family != BoxFamily && type != Histogram) || type == Fill)
         return false;
     if (target == &lim.y)
         return type != Histogram && ax.y.limits.isFixBoth();

@@ -952,6 +952,9 @@ void tst_PlotLimits::axesFixedAtBothEnds_data()
     // A histogram's X comes from its Y data, whatever bounds its counts have.
     QTest::newRow("histogram, Y") << int(PlotTypes::Histogram) << 2;
     QTest::newRow("box, Y") << int(PlotTypes::Box) << 2;
+    // Families whose limits are read from their data besides the axes'.
+    QTest::newRow("probability, Y") << int(PlotTypes::Probability) << 2;
+    QTest::newRow("summary column, Y") << int(PlotTypes::SummaryColumn) << 2;
 }
 
 void tst_PlotLimits::axesFixedAtBothEnds()
