@@ -368,6 +368,57 @@ private slots:
             QVERIFY2(!difference.isEmpty(), "the moved or missing box went unseen");
     }
 
+    // A title holding letters no font here has (a code point not yet
+    // assigned, a script with no font installed): the window leaves their
+    // place blank and the SVG keeps them for a machine that has the font,
+    // while its reader draws a box of hex digits there. The comparison holds
+    // for the same plot, and a real letter in their place is still seen.
+    void lettersNoFontHasInAnSvg_data()
+    {
+        QTest::addColumn<QString>("exported");
+        QTest::addColumn<QString>("drawn");
+        QTest::addColumn<bool>("matches");
+        const QString unassigned = QString::fromUcs4(U"Sine \u05cf\u05cf\u05cf\u05cf");
+        const QString noFont = QString::fromUcs4(U"Sine \u0f00\u0f01\U0001e900\u0f02");
+        QTest::newRow("letters not yet assigned") << unassigned << unassigned << true;
+        QTest::newRow("letters of a script without a font") << noFont << noFont << true;
+        QTest::newRow("real letters where the window has none")
+            << QStringLiteral("Sine WWWW") << unassigned << false;
+    }
+
+    void lettersNoFontHasInAnSvg()
+    {
+        QFETCH(QString, exported);
+        QFETCH(QString, drawn);
+        QFETCH(bool, matches);
+        if (VectorPictures::tool("rsvg-convert").isEmpty())
+            QSKIP("the reader of the format is not installed");
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        ImageSettings settings;
+        settings.scalePercent = 300;
+        const QString path = dir.filePath(QStringLiteral("plot.svg"));
+        QImage read;
+        {
+            const SineData data;
+            data.window->setWindowTitle(exported);
+            SinePlot plot(data, QRectF());
+            QVERIFY(!saveImageFile(plot.window, path, FileTypes::Svg, settings));
+            const QImage own = plot.drawn(settings);
+            read = VectorPictures::readBack(path, false, 0, own.size());
+        }
+        QVERIFY(!read.isNull());
+        const SineData data;
+        data.window->setWindowTitle(drawn);
+        SinePlot plot(data, QRectF());
+        const QString difference =
+            VectorPictures::difference(read, plot.drawn(settings), VectorPictures::Tolerance::atPercent(300));
+        if (matches)
+            QVERIFY2(difference.isEmpty(), qPrintable(difference));
+        else
+            QVERIFY2(!difference.isEmpty(), "the letters drawn in place of blanks went unseen");
+    }
+
     // A plot exported at a fixed frame thinner than the reach (12 cm by a
     // third of a millimetre, three pixels high at 300%) draws the same bands
     // on the reader as on the raster, each renderer rounding their edges

@@ -5,13 +5,21 @@
 // program's own drawing that forgives antialiasing but not a missing or
 // moved object.
 
+#include <QFile>
 #include <QFileInfo>
+#include <QFont>
+#include <QFontDatabase>
+#include <QHash>
 #include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QPoint>
 #include <QString>
 #include <QStringList>
+#include <QPainterPath>
+#include <QRawFont>
+#include <QRegularExpression>
+#include <QVector>
 
 #include <algorithm>
 #include <cmath>
@@ -49,13 +57,116 @@ inline QImage pdfPage(const QString &pdf, double dpi)
                prefix + QStringLiteral(".png"));
 }
 
-// An SVG drawn at the size on white, into a PNG beside it.
+namespace detail
+{
+// Whether some font installed here draws the letter; Qt leaves the place of
+// a letter no font has blank.
+inline bool someFontHas(uint letter)
+{
+    if (letter < 0x80)
+        return true;
+    static QHash<uint, bool> known;
+    static QVector<QRawFont> fonts;
+    if (fonts.isEmpty()) {
+        const QStringList families = QFontDatabase().families();
+        for (const QString &family : families) {
+            const QRawFont font = QRawFont::fromFont(QFont(family));
+            if (font.isValid())
+                fonts.append(font);
+        }
+    }
+    const auto found = known.constFind(letter);
+    if (found != known.constEnd())
+        return found.value();
+    const bool has = std::any_of(fonts.cbegin(), fonts.cend(),
+                                 [letter](const QRawFont &font) { return font.supportsCharacter(letter); });
+    known.insert(letter, has);
+    return has;
+}
+
+// The outline Qt draws for a run of letters no font has: the first font's
+// sign for a missing letter (blank in some fonts, a box in others), once a
+// letter, in SVG path data at the run's place.
+inline QString missingLetterPath(const QString &attributes, int letters)
+{
+    const auto attribute = [&attributes](const char *name) {
+        const QRegularExpression pattern(QStringLiteral(" %1=\"([^\"]*)\"").arg(QLatin1String(name)));
+        return pattern.match(attributes).captured(1);
+    };
+    QFont font(attribute("font-family"));
+    font.setPixelSize(std::max(1, qRound(attribute("font-size").toDouble())));
+    font.setBold(attribute("font-weight").toInt() >= 600);
+    font.setItalic(attribute("font-style") == QLatin1String("italic"));
+    const QRawFont raw = QRawFont::fromFont(font);
+    if (!raw.isValid())
+        return QString();
+    const quint32 missing = 0;
+    const QPainterPath sign = raw.pathForGlyph(missing);
+    QPointF at(attribute("x").toDouble(), attribute("y").toDouble());
+    const QVector<QPointF> advance = raw.advancesForGlyphIndexes(QVector<quint32>{missing});
+    QString data;
+    for (int n = 0; n < letters; ++n, at += advance.value(0)) {
+        for (int i = 0; i < sign.elementCount(); ++i) {
+            const QPainterPath::Element e = sign.elementAt(i);
+            const char *command = e.isMoveTo() ? "M" : e.isLineTo() ? "L" : e.isCurveTo() ? "C" : "";
+            data += QStringLiteral("%1%2 %3 ").arg(QLatin1String(command)).arg(e.x + at.x()).arg(e.y + at.y());
+        }
+    }
+    if (data.isEmpty())
+        return QString();
+    return QStringLiteral("<path fill=\"%1\" fill-opacity=\"%2\" stroke=\"none\" d=\"%3Z\"/>")
+        .arg(attribute("fill"), attribute("fill-opacity"), data);
+}
+
+// The SVG with every run of letters that no font here has drawn as the
+// window draws it. The file keeps such letters for a machine that has their
+// font; the window shows its font's sign for a missing letter there (Qt
+// writes each font's run of a text apart), while rsvg-convert draws a box
+// of hex digits, ink the program never drew. Empty when the file has no
+// such letter.
+inline QByteArray withoutLettersNoFontHas(const QString &svg)
+{
+    QFile file(svg);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    const QString text = QString::fromUtf8(file.readAll());
+    static const QRegularExpression element(QStringLiteral("<text([^>]*)>([^<]*)</text>"));
+    QString result;
+    int copied = 0;
+    bool changed = false;
+    for (auto found = element.globalMatch(text); found.hasNext();) {
+        const QRegularExpressionMatch match = found.next();
+        const QVector<uint> letters = match.captured(2).toUcs4();
+        if (letters.isEmpty() || !std::none_of(letters.cbegin(), letters.cend(), someFontHas))
+            continue;
+        result += text.midRef(copied, match.capturedStart() - copied);
+        result += missingLetterPath(match.captured(1), letters.size());
+        copied = match.capturedEnd();
+        changed = true;
+    }
+    if (!changed)
+        return QByteArray();
+    result += text.midRef(copied);
+    return result.toUtf8();
+}
+} // namespace detail
+
+// An SVG drawn at the size on white, into a PNG beside it; letters that no
+// font here has are drawn as the window draws them, not at all.
 inline QImage svgPicture(const QString &svg, const QSize &size)
 {
     const QString png = svg + QStringLiteral(".png");
+    QString drawn = svg;
+    const QByteArray fonted = detail::withoutLettersNoFontHas(svg);
+    if (!fonted.isEmpty()) {
+        drawn = svg + QStringLiteral(".fonted.svg");
+        QFile copy(drawn);
+        if (!copy.open(QIODevice::WriteOnly) || copy.write(fonted) != fonted.size())
+            return QImage();
+    }
     return run(tool("rsvg-convert"),
                {QStringLiteral("-b"), QStringLiteral("white"), QStringLiteral("-w"), QString::number(size.width()),
-                QStringLiteral("-h"), QString::number(size.height()), QStringLiteral("-o"), png, svg},
+                QStringLiteral("-h"), QString::number(size.height()), QStringLiteral("-o"), png, drawn},
                png);
 }
 
