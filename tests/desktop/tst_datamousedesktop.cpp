@@ -8,36 +8,36 @@
 
 #include "DesktopRoads.h"
 
+#include "core/Accessors.h"
 #include "data/grid/DataTable.h"
 #include "data/grid/DataTableButtons.h"
 #include "data/grid/DataTableView.h"
 #include "data/window/DataToolWidget.h"
 #include "data/window/DataWindow.h"
+#include "docfiles/OpenDocuments.h"
+#include "docfiles/PlotFile.h"
 #include "import/ImportedWindow.h"
 #include "import/TextFormatRecord.h"
 #include "import/TextImport.h"
 #include "import/TextInputFormatDialog.h"
+#include "plot/windows/DataMouseWindow.h"
 #include "resources/FileTypes.h"
 #include "shell/ProgramSettings.h"
 #include "shell/WindowLookup.h"
-#include "core/Accessors.h"
-#include "docfiles/OpenDocuments.h"
-#include "docfiles/PlotFile.h"
-#include "plot/windows/DataMouseWindow.h"
 #include "widgets/tools/PlotToolGroup.h"
 
 #include <QClipboard>
 #include <QDialogButtonBox>
 #include <QDir>
-#include <QPainter>
-#include <QPointer>
-#include <QPushButton>
-#include <QScopeGuard>
-#include <QTableView>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPainter>
+#include <QPointer>
 #include <QProcess>
+#include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QUndoStack>
 #include <QWindow>
@@ -159,7 +159,6 @@ int maskedRows(DataWindow *window, int column, int rows)
         n += window->getColumn(column)->isMasked(r) ? 1 : 0;
     return n;
 }
-
 
 // A csv file of a row number, a reading and a word under their titles, more
 // rows than a window shows; one reading is left empty, so that a row or a
@@ -306,7 +305,8 @@ QImage imageAlone(const QSize &button, QRgb colour, const QImage &image)
     QImage expected(button, QImage::Format_ARGB32);
     expected.fill(colour);
     QPainter painter(&expected);
-    painter.drawImage((expected.width() - image.width()) / 2, (expected.height() - image.height()) / 2, image);
+    painter.drawImage((expected.width() - image.width()) / 2, (expected.height() - image.height()) / 2,
+                      image);
     return expected;
 }
 
@@ -390,12 +390,11 @@ QImage heldDownLook(QAbstractButton *button, QWidget *part)
         ReactionTimeout);
     QTest::qWait(300);
     const QImage shown = onScreen(part).convertToFormat(QImage::Format_ARGB32);
-    const bool letGo = pointerAway() && ::button("mouseup") && waitUntil(
-                                                                  [&] {
-                                                                      QCoreApplication::processEvents();
-                                                                      return !button->isDown();
-                                                                  },
-                                                                  ReactionTimeout);
+    const auto up = [&] {
+        QCoreApplication::processEvents();
+        return !button->isDown();
+    };
+    const bool letGo = pointerAway() && ::button("mouseup") && waitUntil(up, ReactionTimeout);
     return answered && letGo ? shown : QImage();
 }
 
@@ -408,9 +407,11 @@ void saveLooks(const QVector<QPair<const char *, QImage>> &looks)
         return;
     QString name = QString::fromLatin1(QTest::currentTestFunction());
     if (QTest::currentDataTag())
-        name += QLatin1Char('-') + QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_'));
+        name += QLatin1Char('-') +
+                QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_'));
     for (const auto &look : looks)
-        look.second.save(QDir(folder).filePath(name + QLatin1Char('-') + QLatin1String(look.first) + QLatin1String(".png")));
+        look.second.save(QDir(folder).filePath(name + QLatin1Char('-') + QLatin1String(look.first) +
+                                               QLatin1String(".png")));
 }
 
 } // namespace
@@ -588,7 +589,8 @@ private slots:
                 const QRect cell = cellInPane(opened, row, column);
                 QVERIFY(QRect(QPoint(0, 0), openedFirst.size()).contains(cell));
                 const bool empty = row == EmptyRow && column == EmptyColumn;
-                QVERIFY2(hasInk(openedFirst, cell) != empty, qPrintable(QStringLiteral("%1,%2").arg(row).arg(column)));
+                QVERIFY2(hasInk(openedFirst, cell) != empty,
+                         qPrintable(QStringLiteral("%1,%2").arg(row).arg(column)));
             }
         QVERIFY(makeMoves(desktop, opened, moves));
         const QString openedMoved = cursorState(opened);
@@ -611,7 +613,9 @@ private slots:
         QVERIFY(makeMoves(desktop, atOnce, moves));
         const QString atOnceMoved = cursorState(atOnce);
         const QImage atOnceAfter = settledLook(atOnce, atOnce->getTableView());
-        saveLooks({{"opened", openedFirst}, {"opened-moved", openedAfter}, {"at-once", atOnceFirst},
+        saveLooks({{"opened", openedFirst},
+                   {"opened-moved", openedAfter},
+                   {"at-once", atOnceFirst},
                    {"at-once-moved", atOnceAfter}});
 
         // The moves reached the grid and took its cursor away from the start.
@@ -639,11 +643,12 @@ private slots:
         QTest::addColumn<int>("image");
         using T = DataToolWidget;
         QTest::newRow("the note at rest") << int(T::PostedNoteTool) << int(AtRest) << true << 109;
-        QTest::newRow("a sort, disabled without a column") << int(T::AscendingSortTool) << int(AtRest) << false << 104;
+        QTest::newRow("a sort, disabled without a column")
+            << int(T::AscendingSortTool) << int(AtRest) << false << 104;
         QTest::newRow("mask held down") << int(T::MaskTool) << int(HeldDown) << true << 99;
         QTest::newRow("insert column held down") << int(T::InsertColumnTool) << int(HeldDown) << true << 87;
-        QTest::newRow("a sort held down while disabled") << int(T::DescendingSortTool) << int(HeldDown) << false
-                                                         << 107;
+        QTest::newRow("a sort held down while disabled")
+            << int(T::DescendingSortTool) << int(HeldDown) << false << 107;
     }
 
     void toolButtonsShowTheirImagesOnTheScreen()
@@ -684,7 +689,8 @@ private slots:
             const DataTool *other = strip->getTool(DataToolWidget::DTWidgetIds(id));
             if (!other || other == button)
                 continue;
-            const MPIcons::IconId rest = other->isEnabled() ? other->getIcons().normal : other->getIcons().disabled;
+            const MPIcons::IconId rest =
+                other->isEnabled() ? other->getIcons().normal : other->getIcons().disabled;
             QVERIFY2(drawn(other) == imageAlone(other->size(), stripColour, toolImage(rest)),
                      qPrintable(QString::number(id)));
         }
@@ -725,7 +731,8 @@ private slots:
 
         // At its own size, the bar's 14 pixels cutting the 15 of the image.
         const QImage image = button->icon().pixmap(button->icon().actualSize(button->iconSize())).toImage();
-        const QImage expected = imageAlone(button->size(), bar->palette().color(bar->backgroundRole()).rgba(), image);
+        const QImage expected =
+            imageAlone(button->size(), bar->palette().color(bar->backgroundRole()).rgba(), image);
         QCOMPARE(shown.copy(QRect(button->mapTo(bar, QPoint(0, 0)), button->size())), expected);
     }
 

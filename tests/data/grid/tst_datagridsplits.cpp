@@ -239,8 +239,10 @@ private slots:
         expected.fill(QColor(255, 0, 255));
         {
             QPainter painter(&expected);
-            const QImage image = button->icon().pixmap(button->icon().actualSize(button->iconSize())).toImage();
-            painter.drawImage((expected.width() - image.width()) / 2, (expected.height() - image.height()) / 2, image);
+            const QImage image =
+                button->icon().pixmap(button->icon().actualSize(button->iconSize())).toImage();
+            painter.drawImage((expected.width() - image.width()) / 2,
+                              (expected.height() - image.height()) / 2, image);
         }
         QCOMPARE(drawn, expected);
     }
