@@ -4,10 +4,8 @@
 // to the front, its page as the server shows it, and File > Open chosen from
 // the menu. The windows live in the driver's own process.
 
-#include "XDesktop.h"
+#include "DesktopRoads.h"
 
-#include "commands/handlers/DocumentRoads.h"
-#include "docfiles/DocumentServices.h"
 #include "plot/canvas/Plot.h"
 #include "plot/objects/LayoutObject.h"
 #include "plot/windows/LayoutWindow.h"
@@ -17,8 +15,6 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QScreen>
-
-inline constexpr int ReactionTimeout = 15000;
 
 // The server and its manager there, and the program started as it starts.
 inline void startOnTheDesktop(const XDesktop &desktop)
@@ -72,28 +68,13 @@ template <typename Part> QImage shownOnThePage(Part part)
         const QPoint at = page->mapToGlobal(box.topLeft());
         return QGuiApplication::primaryScreen()->grabWindow(0, at.x(), at.y(), box.width(), box.height()).toImage();
     };
-    QImage shown = look();
-    QElapsedTimer clock;
-    clock.start();
-    for (QImage next = look(); next != shown && clock.elapsed() < ReactionTimeout; next = look())
-        shown = next;
-    return shown;
+    return untilTwoLooksAgree(look);
 }
 
 // The placed object's box as the server shows it; null without one.
 inline QImage shownPage()
 {
     return shownOnThePage([] { return placed() ? placedBox() : QRect(); });
-}
-
-// File > Open, the dialog answered with the path; false when the command
-// was not there to choose.
-inline bool openThroughTheMenu(const QString &path)
-{
-    setOpenFileDialogHook([path](MP::FileGroups, const QString &) { return path; });
-    const bool chosen = chooseCommand(FileMenuId, MenuActionIds::FileOpen);
-    setOpenFileDialogHook(nullptr);
-    return chosen;
 }
 
 // The texts a widget draws when it paints, as its painter hands them on.

@@ -34,63 +34,6 @@ using namespace MenuActionIds;
 namespace
 {
 
-// Answers the modal dialogs the program runs while it lives, once the server
-// shows each one: notes what it asked, then lets the rule answer it. A dialog
-// the rule leaves alone is closed after the reaction time and noted as
-// unanswered, so that a question nobody expected fails the test instead of
-// holding it.
-class ModalAnswers : public QObject
-{
-public:
-    using Rule = std::function<bool(QWidget *dialog)>;
-    ModalAnswers(const XDesktop &desktop, Rule rule) : desktop(desktop), rule(std::move(rule))
-    {
-        connect(&poll, &QTimer::timeout, this, &ModalAnswers::look);
-        poll.start(20);
-    }
-
-    QStringList seen;
-    QStringList unanswered;
-
-    static QString describe(const QWidget *dialog)
-    {
-        if (const auto *box = qobject_cast<const QMessageBox *>(dialog))
-            return QStringLiteral("message: ") + box->text();
-        return QString::fromLatin1(dialog->metaObject()->className());
-    }
-
-private:
-    void look()
-    {
-        QWidget *dialog = QApplication::activeModalWidget();
-        if (!dialog)
-            return;
-        if (dialog != current) {
-            current = dialog;
-            noted = false;
-            clock.start();
-        }
-        if (!noted && desktop.find(dialog->winId()).id != 0) {
-            noted = true;
-            seen << describe(dialog);
-            if (rule(dialog))
-                return;
-        }
-        if (clock.elapsed() > ReactionTimeout) {
-            unanswered << describe(dialog);
-            current = nullptr;
-            dialog->close();
-        }
-    }
-
-    const XDesktop &desktop;
-    Rule rule;
-    QTimer poll;
-    QPointer<QWidget> current;
-    bool noted = false;
-    QElapsedTimer clock;
-};
-
 // The client window of a widget as the server shows it; an empty id when it
 // is not mapped.
 DesktopWindow onTheServer(const XDesktop &desktop, QWidget *window)

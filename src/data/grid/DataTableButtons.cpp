@@ -24,7 +24,16 @@ void IconOnlyButton::paintEvent(QPaintEvent *)
     QStyleOptionToolButton option;
     initStyleOption(&option);
     // The label alone: no panel, no frame, the icon centred as the style
-    // places it, shifted as the style shifts a pressed one.
+    // places it, shifted as the style shifts a pressed one. The style asks
+    // the icon for a picture no bigger than the button, so on a bar thinner
+    // than the image (a 15-pixel split image on a 14-pixel scroll bar) the
+    // image would come scaled down to a blur: it is drawn at its own size
+    // instead, its edge cut by the button.
+    const QSize image = option.icon.actualSize(option.iconSize);
+    const QSize room = option.rect.size().expandedTo(image);
+    option.rect = QRect(option.rect.topLeft() + QPoint((option.rect.width() - room.width()) / 2,
+                                                       (option.rect.height() - room.height()) / 2),
+                        room);
     painter.drawControl(QStyle::CE_ToolButtonLabel, option);
 }
 

@@ -207,8 +207,9 @@ private slots:
     }
 
     // A split button is its image alone beside the scroll bar, in the main
-    // pane and in a pane a split added: drawn as a borderless button of the
-    // same image, not with the style's frame or bevel.
+    // pane and in a pane a split added: not the style's frame or bevel, and
+    // the image at its own size, pixel for pixel (the bar is a pixel thinner
+    // than the image, which cuts its edge rather than shrinking it to a blur).
     void splitButtonsAreDrawnWithoutFrame_data()
     {
         QTest::addColumn<bool>("split");
@@ -230,20 +231,20 @@ private slots:
         QToolButton *button = vertical ? static_cast<QToolButton *>(pane->vSplitButton())
                                        : static_cast<QToolButton *>(pane->hSplitButton());
         QVERIFY(button->isVisible());
-        QWidget holder;
-        QToolButton borderless(&holder);
-        borderless.setStyleSheet(QStringLiteral("QToolButton {border: 0;}"));
-        borderless.setIcon(button->icon());
-        borderless.setFocusPolicy(Qt::NoFocus);
-        borderless.resize(button->size());
-        // Drawn on a colour no style paints, so that only what each draws shows.
-        auto drawnOf = [](QWidget &widget) {
-            QImage image(widget.size(), QImage::Format_ARGB32);
-            image.fill(QColor(255, 0, 255));
-            widget.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
-            return image;
-        };
-        QCOMPARE(drawnOf(*button), drawnOf(borderless));
+        // Drawn on a colour no style paints, so that only what the button draws shows.
+        QImage drawn(button->size(), QImage::Format_ARGB32);
+        drawn.fill(QColor(255, 0, 255));
+        button->render(&drawn, QPoint(), QRegion(), QWidget::DrawChildren);
+        QImage expected(button->size(), QImage::Format_ARGB32);
+        expected.fill(QColor(255, 0, 255));
+        {
+            QPainter painter(&expected);
+            const QImage image =
+                button->icon().pixmap(button->icon().actualSize(button->iconSize())).toImage();
+            painter.drawImage((expected.width() - image.width()) / 2,
+                              (expected.height() - image.height()) / 2, image);
+        }
+        QCOMPARE(drawn, expected);
     }
 
     void focusRules_data()
