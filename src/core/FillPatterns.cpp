@@ -171,7 +171,8 @@ public:
         if (!isPatternStyle(style))
             return;
         const QPaintEngine *engine = painter.paintEngine();
-        drawnTiles = engine && engine->type() == QPaintEngine::Pdf;
+        drawnTiles = engine && (engine->type() == QPaintEngine::Pdf || engine->type() == QPaintEngine::SVG);
+        cutHere = drawnTiles && engine->type() == QPaintEngine::SVG;
         // The SVG's and PDF's strokes may be moved a part of a pixel onto the
         // screen's pixels; the tiles stay on the whole pixels the raster's
         // lie on: the raster starts them on the pixel nearest the brush's
@@ -211,17 +212,37 @@ public:
     bool active = false;
     // The PDF writer's own tiles lie a row or more off the raster's and
     // viewers smooth them, as they smooth a tile given as a picture: its
-    // pattern is drawn as the rectangles of its pixels instead.
+    // pattern is drawn as the rectangles of its pixels instead. So is the
+    // SVG's: a viewer draws the tile of a pattern on whole pixels of its
+    // own and stretches it onto the page, which at any scale a hair off the
+    // document's (rsvg-convert at the export's own size) leaves a checker
+    // pattern a pink blur.
     bool drawnTiles = false;
+    // The SVG writer has no clip of its own and cuts a path across the
+    // painter's clip by itself, against the clip the painter combines, which
+    // lost the hatch of a dashed pattern pen's strokes: the pixels are cut to
+    // the shape here instead.
+    bool cutHere = false;
 };
 
 // More rectangles than this in one fill are left to the writer's tiles: a
 // page-sized fill at the finest pattern stays far below it.
 const qint64 MaxPatternRects = 250000;
 
+// Whether the path covers exactly its bounding rectangle.
+bool isBox(const QPainterPath &path)
+{
+    QPainterPath box;
+    box.addRect(path.boundingRect());
+    return path.subtracted(box).isEmpty() && box.subtracted(path).isEmpty();
+}
+
 // The pattern's pixels over shape as rectangles, in the painter's
 // coordinates (the pattern's own); false when there would be too many.
-bool fillWithTiles(QPainter &painter, const QPainterPath &shape, const QBrush &brush)
+// With cutHere the rectangles are cut to the box of the shape and the
+// painter's clip, and to the shape itself where it is no box, in place of
+// the shape as the painter's clip.
+bool fillWithTiles(QPainter &painter, const QPainterPath &shape, const QBrush &brush, bool cutHere = false)
 {
     QRectF area = shape.boundingRect();
     if (painter.hasClipping())
@@ -240,13 +261,30 @@ bool fillWithTiles(QPainter &painter, const QPainterPath &shape, const QBrush &b
             runs += (tile[y] >> x & 1) && (x == 0 || !(tile[y] >> (x - 1) & 1));
     if (!std::isfinite(left) || !std::isfinite(right) || runs * across * (bottom - top) > MaxPatternRects)
         return false;
-    QPainterPath pixels;
+    // Cut here, the pixels wholly inside a shape that is no box go on as
+    // they are, those across its edge are cut to it together: one cut of
+    // every pixel took a second for a pie.
+    QPainterPath pixels, onEdge;
+    const bool box = !cutHere || isBox(shape);
+    const auto add = [&](const QRectF &r) {
+        if (!cutHere) {
+            pixels.addRect(r);
+            return;
+        }
+        const QRectF in = r & area;
+        if (in.isEmpty())
+            return;
+        if (box || shape.contains(in))
+            pixels.addRect(in);
+        else if (shape.intersects(in))
+            onEdge.addRect(in);
+    };
     for (qint64 ty = top; ty < bottom; ++ty)
         for (int y = 0; y < 8; ++y) {
             const quint8 row = tile[y];
             const double at = double(ty * 8 + y);
             if (row == 0xFF) {
-                pixels.addRect(QRectF(left, at, right - left, 1));
+                add(QRectF(left, at, right - left, 1));
                 continue;
             }
             for (int x = 0; x < 8;) {
@@ -258,7 +296,7 @@ bool fillWithTiles(QPainter &painter, const QPainterPath &shape, const QBrush &b
                 while (end < 8 && (row >> end & 1))
                     ++end;
                 for (double tx = left; tx < right; tx += 8)
-                    pixels.addRect(QRectF(tx + x, at, end - x, 1));
+                    add(QRectF(tx + x, at, end - x, 1));
                 x = end;
             }
         }
@@ -266,7 +304,10 @@ bool fillWithTiles(QPainter &painter, const QPainterPath &shape, const QBrush &b
     // The gaps take the background where the raster engine gives it.
     if (painter.backgroundMode() == Qt::OpaqueMode)
         painter.fillPath(shape, painter.background());
-    painter.setClipPath(shape, Qt::IntersectClip);
+    if (!cutHere)
+        painter.setClipPath(shape, Qt::IntersectClip);
+    else if (!onEdge.isEmpty())
+        pixels.addPath(onEdge.intersected(shape));
     painter.fillPath(pixels, QBrush(brush.color()));
     painter.restore();
     return true;
@@ -277,7 +318,7 @@ void fillPatterned(QPainter &painter, const QPainterPath &path, const QBrush &br
 {
     const PatternSpace space(painter, brush);
     const QPainterPath shape = space.active ? space.back.map(path) : path;
-    if (!space.drawnTiles || !fillWithTiles(painter, shape, space.brush))
+    if (!space.drawnTiles || !fillWithTiles(painter, shape, space.brush, space.cutHere))
         painter.fillPath(shape, space.brush);
 }
 
@@ -288,7 +329,7 @@ void fillPatterned(QPainter &painter, const QRectF &rect, const QBrush &brush)
     if (space.drawnTiles) {
         QPainterPath shape;
         shape.addRect(shown);
-        if (fillWithTiles(painter, shape, space.brush))
+        if (fillWithTiles(painter, shape, space.brush, space.cutHere))
             return;
     }
     painter.fillRect(shown, space.brush);

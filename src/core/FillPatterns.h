@@ -39,7 +39,10 @@ bool isPatternStyle(Qt::BrushStyle style);
 // Fills with a brush of the functions above. The PDF and SVG writers tile a
 // pattern in the painter's coordinates and drop the brush's own transform,
 // which would draw it finer as the resolution grows: a scaled pattern is
-// filled with the painter scaled instead, the same on every device.
+// filled with the painter scaled instead, the same on every device. There
+// a pattern of no more than a quarter of a million pixel runs goes as the
+// rectangles of its pixels, which a reader draws on the raster's pixels,
+// where it would smooth or move the writer's own tiles.
 void fillPatterned(QPainter &painter, const QPainterPath &path, const QBrush &brush);
 void fillPatterned(QPainter &painter, const QRectF &rect, const QBrush &brush);
 // Whether a stroke with the pen is to be filled as its outline: a pattern

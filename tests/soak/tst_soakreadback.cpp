@@ -218,11 +218,10 @@ ImageSettings pageSettings(int percent, const QSizeF &frame)
 }
 
 // A plot or the layout's page saved as PDF or SVG with the settings, as
-// File > Save As saves it, and drawn by the format's reader, against its own
-// drawing: empty when they match, to the tolerance of the percentage or to
-// the one given, else what differs.
-QString exportDifference(PlotWindow *window, bool pdf, ImageSettings settings,
-                         const VectorPictures::Tolerance *tolerance = nullptr)
+// File > Save As saves it: the picture the format's reader draws of it (null
+// when it draws none) and the page's own drawing. Empty when both were made,
+// else what failed.
+QString readBackAndDrawing(PlotWindow *window, bool pdf, ImageSettings &settings, QImage &read, QImage &own)
 {
     QTemporaryDir dir;
     if (!dir.isValid())
@@ -230,10 +229,22 @@ QString exportDifference(PlotWindow *window, bool pdf, ImageSettings settings,
     const QString path = dir.filePath(pdf ? QStringLiteral("page.pdf") : QStringLiteral("page.svg"));
     if (saveImageFile(window, path, pdf ? FileTypes::Pdf : FileTypes::Svg, settings))
         return QStringLiteral("the export was not written");
-    QImage own;
     if (window->getPlot()->exportPlotImage(settings, own) != 0)
         return QStringLiteral("the page was not drawn");
-    const QImage read = VectorPictures::readBack(path, pdf, settings.scalePercent * 72.0 / 100, own.size());
+    read = VectorPictures::readBack(path, pdf, settings.scalePercent * 72.0 / 100, own.size());
+    return QString();
+}
+
+// That export drawn by the format's reader against the page's own drawing:
+// empty when they match, to the tolerance of the percentage or to the one
+// given, else what differs.
+QString exportDifference(PlotWindow *window, bool pdf, ImageSettings settings,
+                         const VectorPictures::Tolerance *tolerance = nullptr)
+{
+    QImage read, own;
+    const QString failed = readBackAndDrawing(window, pdf, settings, read, own);
+    if (!failed.isEmpty())
+        return failed;
     return VectorPictures::difference(read, own,
                                       tolerance ? *tolerance
                                                 : VectorPictures::Tolerance::atPercent(settings.scalePercent));
@@ -307,6 +318,41 @@ QString plotFileExportDifference(const QString &plotFile, ImageSettings settings
         return QStringLiteral("the plot was not saved or not drawn");
     const QImage page = VectorPictures::readBack(path, pdf, settings.scalePercent * 72.0 / 100, own.size());
     return VectorPictures::difference(page, own, VectorPictures::Tolerance::atPercent(settings.scalePercent));
+}
+
+// The export of readBackAndDrawing inside the one green box the window's
+// drawing shows, a frame's width and two pixels in from its edges (which a
+// reader smooths): its fill pattern is the window's pixel for pixel, every
+// pixel darker than 160 in the one darker in the other. Empty when they
+// agree, else what differs or failed.
+QString patternDifference(PlotWindow *window, bool pdf, ImageSettings settings)
+{
+    QImage read, own;
+    const QString failed = readBackAndDrawing(window, pdf, settings, read, own);
+    if (!failed.isEmpty())
+        return failed;
+    if (read.isNull())
+        return QStringLiteral("the reader drew nothing");
+    own = own.convertToFormat(QImage::Format_RGB32);
+    QRect box;
+    for (int y = 0; y < own.height(); ++y) {
+        const auto *row = reinterpret_cast<const QRgb *>(own.constScanLine(y));
+        for (int x = 0; x < own.width(); ++x)
+            if (qGreen(row[x]) >= 96 && qRed(row[x]) < 64 && qBlue(row[x]) < 64)
+                box |= QRect(x, y, 1, 1);
+    }
+    const int in = 2 + int(std::ceil(settings.scalePercent / 100.0));
+    const QRect inside = box.adjusted(in, in, -in, -in);
+    if (inside.width() < 24 || inside.height() < 12)
+        return QStringLiteral("no green box of a few tiles of its pattern in the window's drawing (%1 by %2 pixels)")
+            .arg(box.width())
+            .arg(box.height());
+    VectorPictures::Tolerance exact;
+    exact.reach = 0;
+    exact.ink = exact.paper = 160;
+    exact.share = 0;
+    exact.slack = 0;
+    return VectorPictures::difference(read.copy(inside), own.copy(inside), exact);
 }
 
 } // namespace
@@ -1238,6 +1284,63 @@ private slots:
             }
         QVERIFY2(VectorPictures::difference(smooth, sharp).isEmpty(),
                  qPrintable(VectorPictures::difference(smooth, sharp)));
+    }
+
+    // A box filled with a fill pattern in green, in the plot itself or in the
+    // plot placed on the layout's page, exported as SVG or PDF: the reader
+    // draws its pattern as the window does, pixel for pixel, also at a
+    // percentage of no whole dots a point (at 139% a pattern pixel is one
+    // dot, at 178% two). A viewer draws an SVG pattern's tile on whole
+    // pixels of its own and stretches it onto the page, which at a scale a
+    // hair off the document's (rsvg-convert at the export's size) turned a
+    // checker into a pink blur.
+    void patternFillsMatchTheWindow_data()
+    {
+        QTest::addColumn<bool>("pdf");
+        QTest::addColumn<int>("percent");
+        QTest::addColumn<int>("pattern");
+        QTest::addColumn<bool>("placed");
+        const struct {
+            const char *name;
+            int code;
+        } patterns[] = {{"a checker", 5}, {"sparse dots", 7}, {"a cross hatch", 12}};
+        for (const bool pdf : {false, true})
+            for (const int percent : {100, 139, 178, 300})
+                for (const auto &pattern : patterns)
+                    for (const bool placed : {false, true})
+                        QTest::addRow("%s at %d%%, %s, %s", pdf ? "pdf" : "svg", percent, pattern.name,
+                                      placed ? "the plot placed on the page" : "the plot")
+                            << pdf << percent << pattern.code << placed;
+    }
+
+    void patternFillsMatchTheWindow()
+    {
+        QFETCH(bool, pdf);
+        QFETCH(int, percent);
+        QFETCH(int, pattern);
+        QFETCH(bool, placed);
+        if (VectorPictures::tool(pdf ? "pdftoppm" : "rsvg-convert").isEmpty())
+            QSKIP("the reader of the format is not installed");
+        const SineData data;
+        SinePlot plot(data, QRectF(120, 120, 120, 60), pattern, MP::GreenColor);
+        PlotWindow *window = plot.window;
+        LayoutWindow *layout = nullptr;
+        if (placed) {
+            layout = layoutWindow();
+            QVERIFY(layout);
+            Plot *page = layout->getPlot();
+            page->doClearSelection(1, false);
+            page->AddPlotToLayout(0);
+            QCOMPARE(page->countLayoutObjects(), 1);
+            window = layout;
+        }
+        ImageSettings settings;
+        settings.scalePercent = percent;
+        settings.isTransparent = false;
+        const QString difference = patternDifference(window, pdf, settings);
+        if (layout)
+            layout->resetToDefaults();
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
     }
 };
 
