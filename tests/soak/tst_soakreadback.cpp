@@ -1139,6 +1139,63 @@ private slots:
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
     }
 
+    // An export cut short, as a file system that stops a write leaves it,
+    // or one that is not there: the failure names the reader's exit, the
+    // first of what it wrote on its error stream and the file's size, so a
+    // damaged file tells apart from a reader's own fault.
+    void readerFailureSaysWhy_data()
+    {
+        QTest::addColumn<bool>("pdf");
+        QTest::addColumn<bool>("present");
+        QTest::newRow("a PDF cut in half") << true << true;
+        QTest::newRow("an SVG cut in half") << false << true;
+        QTest::newRow("a PDF not there") << true << false;
+    }
+
+    void readerFailureSaysWhy()
+    {
+        QFETCH(bool, pdf);
+        QFETCH(bool, present);
+        const char *reader = pdf ? "pdftoppm" : "rsvg-convert";
+        if (VectorPictures::tool(reader).isEmpty())
+            QSKIP("the reader of the format is not installed");
+        const SineData data;
+        SinePlot plot(data, Box);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath(pdf ? QStringLiteral("plot.pdf") : QStringLiteral("plot.svg"));
+        ImageSettings settings = pageSettings(100, QSizeF());
+        QVERIFY(!saveImageFile(plot.window, path, pdf ? FileTypes::Pdf : FileTypes::Svg, settings));
+        QImage own;
+        QCOMPARE(plot.window->getPlot()->exportPlotImage(settings, own), 0);
+        // Whole, the file reads back.
+        const QString whole = VectorPictures::difference(VectorPictures::readBack(path, pdf, 72, own.size()), own);
+        QVERIFY2(whole.isEmpty(), qPrintable(whole));
+        qint64 size = 0;
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            size = present ? file.size() / 2 : 0;
+            QVERIFY(file.resize(size));
+        }
+        if (!present)
+            QVERIFY(QFile::remove(path));
+        const QString message = VectorPictures::difference(VectorPictures::readBack(path, pdf, 72, own.size()), own);
+        QVERIFY2(message.startsWith(QStringLiteral("the reader drew nothing: ")), qPrintable(message));
+        QVERIFY2(message.contains(QStringLiteral("%1 exited with code 1").arg(QLatin1String(reader))),
+                 qPrintable(message));
+        // Each reader's own words for a file it cannot read.
+        const QString complaint = !present ? QStringLiteral("Couldn't open file")
+                                  : pdf    ? QStringLiteral("Syntax Error")
+                                           : QStringLiteral("XML parse error");
+        QVERIFY2(message.contains(complaint), qPrintable(message));
+        QVERIFY2(message.contains(present ? QStringLiteral("%1 holds %2 bytes").arg(path).arg(size)
+                                          : QStringLiteral("%1 does not exist").arg(path)),
+                 qPrintable(message));
+        // The reason is told once, with the read it belongs to.
+        QCOMPARE(VectorPictures::difference(QImage(), own), QStringLiteral("the reader drew nothing"));
+    }
+
     // Holes of paper in ink, a hundred of them, which the reader has filled:
     // up to three pixels each are the smoothing of strokes closer than a
     // pixel; four side by side are paper the reader lost.
