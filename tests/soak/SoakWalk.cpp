@@ -1671,7 +1671,6 @@ QString keepPictures(const QString &path, const QByteArray &file, const QImage &
     return QStringLiteral(" (kept as %1-*)").arg(kept);
 }
 
-
 } // namespace
 
 // A raster export written in this step is read back by Qt's image reader and
@@ -2049,11 +2048,6 @@ int layoutKey(int version, bool plots)
     return version * 2 + (plots ? 1 : 0);
 }
 
-// A page read without its plots shows the open plot at each place its file
-// names; a step that opened or closed plots after the save (a layout opened
-// with plots of its own once the close saved this one) moved the plots to
-// other places. The page read back shows the plots at the places as they
-// were when it was saved, as the page saved does.
 // Each box of a page as its position, the plot window it follows and what
 // that position names now: a trace of a layout that reads back otherwise.
 QString describeBoxes(LayoutWindow *page)
@@ -2074,6 +2068,11 @@ QString describeBoxes(LayoutWindow *page)
     return boxes.join(QStringLiteral("; "));
 }
 
+// A page read without its plots shows the open plot at each place its file
+// names; a step that opened or closed plots after the save (a layout opened
+// with plots of its own once the close saved this one) moved the plots to
+// other places. The page read back shows the plots at the places as they
+// were when it was saved, as the page saved does.
 void showPlotsAsSaved(LayoutWindow *page, const QVector<int> &plotIds)
 {
     Plot *plot = page->getPlot();
