@@ -966,16 +966,26 @@ public:
     {
         flushStrokes();
         QRectF target = r, source = sr;
-        if (crop(target, source))
+        if (!crop(target, source))
+            return;
+        QRect part;
+        if (source == QRectF(pm.rect()))
             out.drawPixmap(target, pm, source);
+        else if (partOnWholePixels(target, source, pm.rect(), part))
+            out.drawPixmap(target, pm.copy(part), QRectF(0, 0, part.width(), part.height()));
     }
 
     void drawImage(const QRectF &r, const QImage &image, const QRectF &sr, Qt::ImageConversionFlags flags) override
     {
         flushStrokes();
         QRectF target = r, source = sr;
-        if (crop(target, source))
+        if (!crop(target, source))
+            return;
+        QRect part;
+        if (source == QRectF(image.rect()))
             out.drawImage(target, image, source, flags);
+        else if (partOnWholePixels(target, source, image.rect(), part))
+            out.drawImage(target, image.copy(part), QRectF(0, 0, part.width(), part.height()), flags);
     }
 
     void drawTextItem(const QPointF &p, const QTextItem &ti) override
@@ -1290,6 +1300,31 @@ private:
             }
         }
         out.restore();
+    }
+
+    // The generator writes the whole image into the target whatever part
+    // of it the source names: a part (an image cut by the clip, or drawn in
+    // part) is handed over as an image of its own. It holds every pixel the
+    // source touches, the target grown with it, as a window draws a pixel
+    // the clip cuts through: what shows within the clip is the window's,
+    // and less than a pixel of the image may lie past the clip (past the
+    // page's edge, where the clip is the page, nothing).
+    static bool partOnWholePixels(QRectF &target, const QRectF &source, const QRect &whole, QRect &part)
+    {
+        if (source.isEmpty())
+            return false;
+        const double sx = target.width() / source.width();
+        const double sy = target.height() / source.height();
+        constexpr double Rounding = 1e-6;
+        part = QRect(QPoint(int(std::floor(source.left() + Rounding)), int(std::floor(source.top() + Rounding))),
+                     QPoint(int(std::ceil(source.right() - Rounding)) - 1,
+                            int(std::ceil(source.bottom() - Rounding)) - 1)) &
+               whole;
+        if (part.isEmpty())
+            return false;
+        target = QRectF(target.x() + (part.x() - source.x()) * sx, target.y() + (part.y() - source.y()) * sy,
+                        part.width() * sx, part.height() * sy);
+        return true;
     }
 
     // An image's target and source cut to the clip's box; false when

@@ -1919,6 +1919,62 @@ private slots:
         QVERIFY(qAbs(qGray(read.pixel(paper)) - qGray(drawn.pixel(paper))) <= 8);
     }
 
+    // An image pasted and moved part way off the page's top left corner,
+    // saved through Save As and drawn by its reader, shows the part on the
+    // page where the window shows it: the SVG document held the whole image
+    // squeezed into the part the page cuts, its black moved.
+    void imagePartlyOffThePageStaysInPlace_data()
+    {
+        QTest::addColumn<FileTypes::FileTypeId>("type");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<int>("screen");
+        QTest::newRow("SVG at 100%") << FileTypes::Svg << "off.svg" << "SVG (*.svg)" << 0;
+        QTest::newRow("SVG at 200%") << FileTypes::Svg << "off.svg" << "SVG (*.svg)" << 1;
+        QTest::newRow("PDF at 200%") << FileTypes::Pdf << "off.pdf" << "PDF (*.pdf)" << 1;
+    }
+
+    void imagePartlyOffThePageStaysInPlace()
+    {
+        QFETCH(FileTypes::FileTypeId, type);
+        QFETCH(QString, name);
+        QFETCH(QString, filter);
+        QFETCH(int, screen);
+        const bool pdf = type == FileTypes::Pdf;
+        if (VectorPictures::tool(pdf ? "pdftoppm" : "rsvg-convert").isEmpty())
+            QSKIP("the reader of the format is not installed");
+        QTemporaryDir dir;
+        const QString path = dir.filePath(name);
+        installImageExport();
+        BoxPlot plot(false);
+        Plot *canvas = plot.window->getPlot();
+        // Black in its first fifth across and down, white elsewhere.
+        QImage image(200, 160, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (x < 40 || y < 32)
+                    image.setPixel(x, y, qRgb(0, 0, 0));
+        QVERIFY(pasteImage(canvas, image));
+        int entry = 1;
+        while (entry < canvas->getOrderListSize() && canvas->getOrderListObjectType(entry) != ImageObjectType)
+            ++entry;
+        AbstractPObject *pasted = canvas->getOrderListObject(entry);
+        QVERIFY(pasted);
+        // Its top left corner 25.5 points left of the page and 20.5 above.
+        const QRectF at = pasted->getBoundingRect(canvas, 4);
+        const QRectF port = canvas->getPlotSettings().dimensions.portRect;
+        pasted->move(canvas, QPointF(port.left() - 25.5 - at.left(), port.top() - 20.5 - at.top()), true);
+        const SavedAndRead saved = saveAsAndReadBack(plot.window, path, filter, screen, pdf);
+        QVERIFY(!saved.failed);
+        QVERIFY(!saved.read.isNull());
+        // The black band's inner edge within the page, in the window's drawing.
+        QVERIFY(qGray(saved.drawn.pixel(QPoint(5, 5) * saved.percent / 100)) < 128);
+        const QString difference =
+            VectorPictures::difference(saved.read, saved.drawn, VectorPictures::Tolerance::atPercent(saved.percent));
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    }
+
     // An image pasted larger than the page is shrunk onto it: its lines one
     // pixel wide, on even and odd pixels alike, stay in the window's drawing
     // (fainter, as averaged) as in the PDF saved through Save As and drawn

@@ -1,4 +1,5 @@
 #include "SoakWalk.h"
+#include "LayoutPages.h"
 #include "data/window/DecodedDataFile.h"
 
 #include "shell/MPApplication.h"
@@ -1670,26 +1671,6 @@ QString keepPictures(const QString &path, const QByteArray &file, const QImage &
     return QStringLiteral(" (kept as %1-*)").arg(kept);
 }
 
-// Where two pictures differ, empty when they agree: the same size, and every
-// pixel the same (fully transparent ones whatever their colour).
-QString pictureDifference(const QImage &written, const QImage &drawn)
-{
-    if (written.size() != drawn.size())
-        return QStringLiteral("%1 by %2 pixels in place of %3 by %4")
-            .arg(written.width()).arg(written.height()).arg(drawn.width()).arg(drawn.height());
-    const QImage a = written.convertToFormat(QImage::Format_ARGB32);
-    const QImage b = drawn.convertToFormat(QImage::Format_ARGB32);
-    for (int y = 0; y < a.height(); ++y) {
-        const auto *ra = reinterpret_cast<const QRgb *>(a.constScanLine(y));
-        const auto *rb = reinterpret_cast<const QRgb *>(b.constScanLine(y));
-        for (int x = 0; x < a.width(); ++x)
-            if (ra[x] != rb[x] && (qAlpha(ra[x]) != 0 || qAlpha(rb[x]) != 0))
-                return QStringLiteral("pixel %1,%2 is %3 in place of %4")
-                    .arg(x).arg(y).arg(ra[x], 8, 16, QLatin1Char('0')).arg(rb[x], 8, 16, QLatin1Char('0'));
-    }
-    return QString();
-}
-
 } // namespace
 
 // A raster export written in this step is read back by Qt's image reader and
@@ -2067,12 +2048,24 @@ int layoutKey(int version, bool plots)
     return version * 2 + (plots ? 1 : 0);
 }
 
-// The picture a window draws at the settings of a plain export.
-QImage drawnPicture(PlotWindow *window)
+// Each box of a page as its position, the plot window it follows and what
+// that position names now: a trace of a layout that reads back otherwise.
+QString describeBoxes(LayoutWindow *page)
 {
-    ImageSettings settings;
-    QImage image;
-    return window->getPlot() && window->getPlot()->exportPlotImage(settings, image) == 0 ? image : QImage();
+    QStringList boxes;
+    Plot *plot = page->getPlot();
+    for (int n = 1; n <= plot->countLayoutObjects(); ++n) {
+        const LayoutObject *object = plot->getNthLayoutObject(n);
+        if (!object)
+            continue;
+        const int place = object->getPlotIndex();
+        boxes << QStringLiteral("%1: position %2 follows %3, position names %4")
+                     .arg(n)
+                     .arg(place)
+                     .arg(object->getPlotWindowId())
+                     .arg(place >= 0 ? GetPlotWindowIdAtEndPosition(place) : -1);
+    }
+    return boxes.join(QStringLiteral("; "));
 }
 
 // A page read without its plots shows the open plot at each place its file
@@ -2207,20 +2200,21 @@ void Walk::checkLayoutFile()
                     if (savedAsItWas.at(i).page)
                         showPlotsAsSaved(&scratch, savedAsItWas.at(i).plotIds);
                 }
-                const QImage readPage = drawnPicture(&scratch);
-                const QImage windowPage = drawnPicture(layout);
-                pictures = pictureDifference(readPage, windowPage);
+                QImage readPage;
+                QImage windowPage;
+                pictures = layoutPageDifference(layout, &scratch, &windowPage, &readPage);
                 if (!pictures.isEmpty())
                     pictures += keepPictures(path, bytes, readPage, windowPage);
                 if (trace)
-                    std::fprintf(stderr, "soak:   layout %s read back, %s plots\n", qPrintable(path),
-                                 plots ? "with its" : "without");
+                    std::fprintf(stderr, "soak:   layout %s read back, %s plots, %d open; window [%s] read [%s]\n",
+                                 qPrintable(path), plots ? "with its" : "without", GetPlotWindowListCount(),
+                                 qPrintable(describeBoxes(layout)), qPrintable(describeBoxes(&scratch)));
             } else if (result == MP::NoError) {
                 const bool whole = currentBytes(&scratch) == current;
                 const QImage once = drawnPicture(&scratch);
                 if (whole) {
                     ++stats.olderLayoutsDrawn;
-                    pictures = pictureDifference(once, drawnPicture(layout));
+                    pictures = layoutPageDifference(layout, &scratch);
                 } else {
                     // Else the copy stands for the page, as an older plot
                     // file's does: written in the same layout and read once

@@ -3,10 +3,12 @@
 // itself and for an object moved within its reach of two points, and fails
 // for a plot with an object moved farther or missing.
 
+#include "LayoutPages.h"
 #include "core/ColorIndexes.h"
 #include "core/ImageSettings.h"
 #include "data/window/DataWindow.h"
 #include "docfiles/ImageExport.h"
+#include "docfiles/LayoutFile.h"
 #include "docfiles/PlotFile.h"
 #include "plot/build/PlotRebuild.h"
 #include "plot/canvas/Plot.h"
@@ -29,6 +31,8 @@
 #include "support/MPTestMain.h"
 #include "support/VectorPictures.h"
 
+#include <QBuffer>
+#include <QDataStream>
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
@@ -192,6 +196,9 @@ struct FourSlices {
     FourSlices(const FourSlices &) = delete;
     FourSlices &operator=(const FourSlices &) = delete;
 };
+
+// What a layout test changes in the page read back.
+enum ReadChange { NoChange, FirstBoxMoved, BoxAdded, FirstBoxFollowsB, SecondBoxFollowsB };
 
 // The one layout window, opened when there is none.
 LayoutWindow *layoutWindow()
@@ -1234,6 +1241,150 @@ private slots:
         const QString difference = svgPageDifferencePixelForPixel(layout, percent);
         layout->resetToDefaults();
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    }
+
+    // An export cut short, as a file system that stops a write leaves it,
+    // or one that is not there: the failure names the reader's exit, the
+    // first of what it wrote on its error stream and the file's size, so a
+    // damaged file tells apart from a reader's own fault.
+    void readerFailureSaysWhy_data()
+    {
+        QTest::addColumn<bool>("pdf");
+        QTest::addColumn<bool>("present");
+        QTest::newRow("a PDF cut in half") << true << true;
+        QTest::newRow("an SVG cut in half") << false << true;
+        QTest::newRow("a PDF not there") << true << false;
+    }
+
+    void readerFailureSaysWhy()
+    {
+        QFETCH(bool, pdf);
+        QFETCH(bool, present);
+        const char *reader = pdf ? "pdftoppm" : "rsvg-convert";
+        if (VectorPictures::tool(reader).isEmpty())
+            QSKIP("the reader of the format is not installed");
+        const SineData data;
+        SinePlot plot(data, Box);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath(pdf ? QStringLiteral("plot.pdf") : QStringLiteral("plot.svg"));
+        ImageSettings settings = pageSettings(100, QSizeF());
+        QVERIFY(!saveImageFile(plot.window, path, pdf ? FileTypes::Pdf : FileTypes::Svg, settings));
+        QImage own;
+        QCOMPARE(plot.window->getPlot()->exportPlotImage(settings, own), 0);
+        // Whole, the file reads back.
+        const QString whole = VectorPictures::difference(VectorPictures::readBack(path, pdf, 72, own.size()), own);
+        QVERIFY2(whole.isEmpty(), qPrintable(whole));
+        qint64 size = 0;
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            size = present ? file.size() / 2 : 0;
+            QVERIFY(file.resize(size));
+        }
+        if (!present)
+            QVERIFY(QFile::remove(path));
+        const QString message = VectorPictures::difference(VectorPictures::readBack(path, pdf, 72, own.size()), own);
+        QVERIFY2(message.startsWith(QStringLiteral("the reader drew nothing: ")), qPrintable(message));
+        QVERIFY2(message.contains(QStringLiteral("%1 exited with code 1").arg(QLatin1String(reader))),
+                 qPrintable(message));
+        // Each reader's own words for a file it cannot read.
+        const QString complaint = !present ? QStringLiteral("Couldn't open file")
+                                  : pdf    ? QStringLiteral("Syntax Error")
+                                           : QStringLiteral("XML parse error");
+        QVERIFY2(message.contains(complaint), qPrintable(message));
+        QVERIFY2(message.contains(present ? QStringLiteral("%1 holds %2 bytes").arg(path).arg(size)
+                                          : QStringLiteral("%1 does not exist").arg(path)),
+                 qPrintable(message));
+        // The reason is told once, with the read it belongs to.
+        QCOMPARE(VectorPictures::difference(QImage(), own), QStringLiteral("the reader drew nothing"));
+    }
+
+    // A page of two boxes, the first following plot A, the second a
+    // placeholder whose position named no plot; a plot B made since puts A
+    // at that position, so the page written without its plots and read back
+    // shows A in the second box too. The walk leaves out only that box: a
+    // read page that differs anywhere else, or in that box shows a plot its
+    // position does not name, is still seen.
+    void layoutReadBackLeavesOutOnlyAPlaceholderNamingAPlotNow_data()
+    {
+        QTest::addColumn<int>("change");
+        QTest::addColumn<bool>("matches");
+        QTest::newRow("the placeholder's position names a plot now") << int(NoChange) << true;
+        QTest::newRow("and the other box moved") << int(FirstBoxMoved) << false;
+        QTest::newRow("and a box added beside them") << int(BoxAdded) << false;
+        QTest::newRow("and the other box shows another plot") << int(FirstBoxFollowsB) << false;
+        QTest::newRow("the placeholder shows a plot its position does not name") << int(SecondBoxFollowsB) << false;
+    }
+
+    void layoutReadBackLeavesOutOnlyAPlaceholderNamingAPlotNow()
+    {
+        QFETCH(int, change);
+        QFETCH(bool, matches);
+        LayoutWindow *layout = layoutWindow();
+        QVERIFY(layout);
+        const SineData data;
+        SinePlot a(data, QRectF());
+        Plot *page = layout->getPlot();
+        for (int i = 0; i < 2; ++i) {
+            page->doClearSelection(1, false);
+            page->AddPlotToLayout(0);
+        }
+        QCOMPARE(page->countLayoutObjects(), 2);
+        page->doArrangeLayout(PlotArrangment(1, 2, 25, 25, false));
+        LayoutObject *placeholder = page->getNthLayoutObject(2);
+        placeholder->setPlotIndex(page, 1);
+        QCOMPARE(placeholder->getPlotWindowId(), -1);
+        SinePlot b(data, Box);
+        QCOMPARE(GetPlotWindowIdAtEndPosition(1), app()->getIdFromPlotWindow(a.window));
+
+        QByteArray bytes;
+        {
+            QDataStream stream(&bytes, QIODevice::WriteOnly);
+            stream.setVersion(GetDataStreams().streamVersion);
+            QCOMPARE(saveAsLayoutVersion(stream, layout, LayoutFile::CurrentVersion, false), int(MP::NoError));
+        }
+        LayoutWindow scratch{LayoutWindow::Scratch{}};
+        QBuffer buffer(&bytes);
+        QVERIFY(buffer.open(QIODevice::ReadOnly));
+        bool report = false;
+        int version = 0;
+        QCOMPARE(readLayoutFile(buffer, &scratch, report, version), int(MP::NoError));
+        Plot *read = scratch.getPlot();
+        QCOMPARE(read->countLayoutObjects(), 2);
+        QCOMPARE(read->getNthLayoutObject(2)->getPlotWindowId(), app()->getIdFromPlotWindow(a.window));
+        switch (change) {
+        case FirstBoxMoved:
+            read->getNthLayoutObject(1)->move(read, QPointF(0, 40), true);
+            break;
+        case BoxAdded: {
+            Attributes black;
+            black.fillPattern = 1;
+            black.foreColor = black.backColor = 7;
+            QVERIFY(read->doAddObject(PlotObject(new BoxObject(read->MapRectLowToRef(QRectF(20, 20, 40, 20)), black)),
+                                      1, -1, -1) > 0);
+            break;
+        }
+        case FirstBoxFollowsB:
+            read->getNthLayoutObject(1)->setPlotWindowId(app()->getIdFromPlotWindow(b.window));
+            break;
+        case SecondBoxFollowsB:
+            read->getNthLayoutObject(2)->setPlotWindowId(app()->getIdFromPlotWindow(b.window));
+            break;
+        default:
+            break;
+        }
+        QImage windowPicture;
+        QImage readPicture;
+        const QString difference = Soak::layoutPageDifference(layout, &scratch, &windowPicture, &readPicture);
+        // The read page does draw other pixels: A in the placeholder's box.
+        const QString whole = Soak::pictureDifference(readPicture, windowPicture);
+        layout->resetToDefaults();
+        QVERIFY2(!whole.isEmpty(), "the page read back draws the window's pixels: the case is not met");
+        if (matches)
+            QVERIFY2(difference.isEmpty(), qPrintable(difference));
+        else
+            QVERIFY2(!difference.isEmpty(), "the page read back differs beyond the placeholder, unseen");
     }
 
     // Holes of paper in ink, a hundred of them, which the reader has filled:

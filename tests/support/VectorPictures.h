@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 namespace VectorPictures
 {
@@ -33,18 +34,83 @@ inline QString tool(const char *name)
     return QStandardPaths::findExecutable(QLatin1String(name));
 }
 
-inline QImage run(const QString &program, const QStringList &arguments, const QString &png)
+namespace detail
 {
-    if (program.isEmpty())
-        return QImage();
-    QProcess reader;
-    reader.start(program, arguments);
-    if (!reader.waitForFinished(120000) || reader.exitStatus() != QProcess::NormalExit || reader.exitCode() != 0) {
-        reader.kill();
-        reader.waitForFinished();
+// Why the last read drew nothing, until a difference reports it.
+inline QString &readerFailure()
+{
+    static thread_local QString why;
+    return why;
+}
+
+// The first lines of what a reader wrote on its error stream, on one line.
+inline QString firstLines(const QByteArray &errors, int lines = 3)
+{
+    QStringList kept;
+    for (const QString &line : QString::fromLocal8Bit(errors).split(QLatin1Char('\n'))) {
+        const QString trimmed = line.trimmed();
+        if (trimmed.isEmpty())
+            continue;
+        kept << (trimmed.size() > 160 ? trimmed.left(160) + QStringLiteral("...") : trimmed);
+        if (kept.size() == lines)
+            break;
+    }
+    return kept.isEmpty() ? QStringLiteral("nothing on its error stream")
+                          : QStringLiteral("\"%1\"").arg(kept.join(QStringLiteral(" | ")));
+}
+} // namespace detail
+
+// The picture a reader drew into png; a null picture when it drew none, and
+// then why (its exit, the first lines of its error stream and the size of
+// input, the file read), which the difference names: a file cut short
+// tells apart from a reader's own fault.
+inline QImage run(const QString &program, const QStringList &arguments, const QString &png,
+                  const QString &input = QString())
+{
+    QString &why = detail::readerFailure();
+    why.clear();
+    const QString name = QFileInfo(program).fileName();
+    const auto withInput = [&](const QString &what) {
+        if (input.isEmpty())
+            return what;
+        const QFileInfo file(input);
+        return what + (file.exists() ? QStringLiteral("; %1 holds %2 bytes").arg(input).arg(file.size())
+                                     : QStringLiteral("; %1 does not exist").arg(input));
+    };
+    if (program.isEmpty()) {
+        why = withInput(QStringLiteral("no reader program was found"));
         return QImage();
     }
-    return QImage(png).convertToFormat(QImage::Format_RGB32);
+    QFile::remove(png);
+    QProcess reader;
+    reader.start(program, arguments);
+    if (!reader.waitForStarted(120000)) {
+        why = withInput(QStringLiteral("%1 did not start: %2").arg(name, reader.errorString()));
+        return QImage();
+    }
+    if (!reader.waitForFinished(120000)) {
+        reader.kill();
+        reader.waitForFinished();
+        why = withInput(QStringLiteral("%1 did not finish within 120 s, %2")
+                            .arg(name, detail::firstLines(reader.readAllStandardError())));
+        return QImage();
+    }
+    const QString errors = detail::firstLines(reader.readAllStandardError());
+    if (reader.exitStatus() != QProcess::NormalExit) {
+        why = withInput(QStringLiteral("%1 crashed, %2").arg(name, errors));
+        return QImage();
+    }
+    if (reader.exitCode() != 0) {
+        why = withInput(QStringLiteral("%1 exited with code %2, %3").arg(name).arg(reader.exitCode()).arg(errors));
+        return QImage();
+    }
+    const QImage picture(png);
+    if (picture.isNull()) {
+        why = withInput(QStringLiteral("%1 exited with code 0 but left no picture readable at %2, %3")
+                            .arg(name, png, errors));
+        return QImage();
+    }
+    return picture.convertToFormat(QImage::Format_RGB32);
 }
 
 // The first page of a PDF at the resolution, drawn into a PNG beside it.
@@ -54,7 +120,7 @@ inline QImage pdfPage(const QString &pdf, double dpi)
     return run(tool("pdftoppm"),
                {QStringLiteral("-r"), QString::number(dpi, 'f', 4), QStringLiteral("-png"), QStringLiteral("-singlefile"),
                 pdf, prefix},
-               prefix + QStringLiteral(".png"));
+               prefix + QStringLiteral(".png"), pdf);
 }
 
 namespace detail
@@ -167,7 +233,7 @@ inline QImage svgPicture(const QString &svg, const QSize &size)
     return run(tool("rsvg-convert"),
                {QStringLiteral("-b"), QStringLiteral("white"), QStringLiteral("-w"), QString::number(size.width()),
                 QStringLiteral("-h"), QString::number(size.height()), QStringLiteral("-o"), png, drawn},
-               png);
+               png, svg);
 }
 
 // An export read back by its format's reader: a PDF's page at dpi, an SVG
@@ -310,8 +376,10 @@ inline QImage darkestAcross(const QImage &picture, bool columns)
 // counted column of one picture may lie a pixel further in the other.
 inline QString difference(const QImage &read, const QImage &drawn, const Tolerance &t = Tolerance())
 {
-    if (read.isNull())
-        return QStringLiteral("the reader drew nothing");
+    if (read.isNull()) {
+        const QString why = std::exchange(detail::readerFailure(), QString());
+        return QStringLiteral("the reader drew nothing") + (why.isEmpty() ? QString() : QStringLiteral(": ") + why);
+    }
     const int rounding = std::max(1, t.reach);
     if (std::abs(read.width() - drawn.width()) > rounding || std::abs(read.height() - drawn.height()) > rounding)
         return QStringLiteral("%1 by %2 pixels in place of %3 by %4")

@@ -144,7 +144,21 @@ QVector<QPointF> pathPoints(const QByteArray &pdf)
 // Drawings of 100 by 80 device units on white, each with something the
 // clip (20, 20 to 80, 60) cuts or a text XML cannot hold.
 enum class Drawing { FillPastClip, WideStrokes, CosmeticLines, TextAcrossEdge, ImagePastClip, OutsideClip,
-                     ControlCharacters, UpperControlCharacters, OrdinaryPlot, UnderlinedText };
+                     ControlCharacters, UpperControlCharacters, OrdinaryPlot, UnderlinedText, BandedImagePastClip,
+                     BandedImagePart };
+
+// An image of 50 by 40 pixels, black in its first 15 columns and 12 rows,
+// white elsewhere: a part of it drawn as the whole shows its black moved.
+QImage bandedImage()
+{
+    QImage image(50, 40, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (x < 15 || y < 12)
+                image.setPixel(x, y, qRgb(0, 0, 0));
+    return image;
+}
 
 const QRect DrawingClip(20, 20, 60, 40);
 
@@ -226,6 +240,14 @@ void draw(Drawing drawing, QPainter &painter)
         painter.drawImage(QRectF(0, 0, 100, 80), image);
         break;
     }
+    case Drawing::BandedImagePastClip:
+        // Scaled by 2 (as a picture object on a page is): the clip cuts it
+        // part way through its pixels.
+        painter.drawImage(QRectF(0.5, 1, 100, 80), bandedImage());
+        break;
+    case Drawing::BandedImagePart:
+        painter.drawImage(QRectF(25, 25, 50, 30), bandedImage(), QRectF(5, 4, 25, 15));
+        break;
     case Drawing::OutsideClip:
         painter.setBrush(Qt::black);
         painter.drawRect(QRectF(82, 62, 15, 15));
@@ -635,6 +657,8 @@ private slots:
         QTest::newRow("cosmetic lines across it") << Drawing::CosmeticLines;
         QTest::newRow("text across its edge") << Drawing::TextAcrossEdge;
         QTest::newRow("image past it") << Drawing::ImagePastClip;
+        QTest::newRow("banded image past it") << Drawing::BandedImagePastClip;
+        QTest::newRow("part of a banded image") << Drawing::BandedImagePart;
         QTest::newRow("items outside it") << Drawing::OutsideClip;
         QTest::newRow("control characters") << Drawing::ControlCharacters;
         QTest::newRow("DEL and controls from U+0080") << Drawing::UpperControlCharacters;
