@@ -1600,6 +1600,170 @@ bool placesDashesOnScreenPixels(const QPainter &painter, const QPen &pen)
     return !onScreenPixels && svgMovedWidth(painter, pen) > 0;
 }
 
+namespace
+{
+// The device width of a round-capped pen whose dashes the screen's pixels
+// give when painter paints an SVG document, or a PDF page in the export's
+// pixels, without antialiasing; 0 when none must.
+double roundDashWidth(const QPainter &painter, const QPen &pen)
+{
+    if (onScreenPixels || pen.capStyle() != Qt::RoundCap || pen.style() == Qt::NoPen || pen.isCosmetic() ||
+        pen.brush().style() != Qt::SolidPattern || !movesStrokesOnScreenPixels(painter) ||
+        painter.testRenderHint(QPainter::Antialiasing))
+        return 0;
+    const QTransform t = screenPixelTransform(painter);
+    if (t.type() > QTransform::TxScale || t.m11() == 0 ||
+        std::fabs(std::fabs(t.m11()) - std::fabs(t.m22())) > 1e-9)
+        return 0;
+    // Each row of a cap is a corner of the outline: a pen wider than this
+    // would make a document of hundreds of points a dash, where a row of
+    // pixels is a sliver of the dash anyway.
+    constexpr double widest = 48;
+    const double width = pen.widthF() * std::fabs(t.m11());
+    return width > 1 + 1e-9 && width <= widest ? width : 0;
+}
+
+// The outline of the pixels the screen gives a line from a to b (in its
+// pixels) of a round-capped pen width wide, appended to path: those whose
+// centres lie inside the line's outline, or on its right or lower edge.
+// Row by row the outline, convex, holds one run of pixels, from the left
+// of its band and both caps to the right of them.
+void addScreenPixelsOfLine(QPainterPath &path, const QPointF &a, const QPointF &b, double width)
+{
+    const double r = width / 2;
+    const QPointF d = b - a;
+    const double length = std::hypot(d.x(), d.y());
+    const QPointF n = QPointF(-d.y(), d.x()) * (r / length);
+    const QPointF band[4] = {a + n, b + n, b - n, a - n};
+    const double top = std::min(a.y(), b.y()) - r;
+    const double bottom = std::max(a.y(), b.y()) + r;
+    // Rows whose centres lie below the top and up to the bottom.
+    const int firstRow = int(std::floor(top - 0.5)) + 1;
+    const int lastRow = int(std::floor(bottom - 0.5));
+    QVector<QPointF> right;
+    QVector<QPointF> left;
+    int runLeft = 0;
+    int runRight = -1;
+    int runTop = 0;
+    const auto close = [&](int row) {
+        if (runRight < runLeft)
+            return;
+        right.append(QPointF(runRight + 1, runTop));
+        right.append(QPointF(runRight + 1, row));
+        left.append(QPointF(runLeft, runTop));
+        left.append(QPointF(runLeft, row));
+    };
+    for (int row = firstRow; row <= lastRow; ++row) {
+        const double y = row + 0.5;
+        double from = std::numeric_limits<double>::infinity();
+        double to = -from;
+        const auto disc = [&](const QPointF &c) {
+            const double h = r * r - (y - c.y()) * (y - c.y());
+            if (h < 0)
+                return;
+            from = std::min(from, c.x() - std::sqrt(h));
+            to = std::max(to, c.x() + std::sqrt(h));
+        };
+        disc(a);
+        disc(b);
+        for (int i = 0; i < 4; ++i) {
+            const QPointF &p = band[i];
+            const QPointF &q = band[(i + 1) % 4];
+            if ((p.y() - y) * (q.y() - y) > 0 || p.y() == q.y()) {
+                if (p.y() == y) {
+                    from = std::min(from, p.x());
+                    to = std::max(to, p.x());
+                }
+                continue;
+            }
+            const double x = p.x() + (y - p.y()) * (q.x() - p.x()) / (q.y() - p.y());
+            from = std::min(from, x);
+            to = std::max(to, x);
+        }
+        // Columns whose centres lie right of from, up to and on to.
+        const int l = from <= to ? int(std::floor(from - 0.5)) + 1 : 0;
+        const int rr = from <= to ? int(std::floor(to - 0.5)) : -1;
+        if (rr < l) {
+            close(row);
+            runLeft = 0;
+            runRight = -1;
+            continue;
+        }
+        if (l != runLeft || rr != runRight) {
+            close(row);
+            runLeft = l;
+            runRight = rr;
+            runTop = row;
+        }
+    }
+    close(lastRow + 1);
+    if (right.isEmpty())
+        return;
+    // Corners only: a point in line with the two before it replaces the
+    // last, which keeps the document small.
+    QPolygonF outline;
+    outline.reserve(right.size() + left.size() + 1);
+    const auto add = [&outline](const QPointF &p) {
+        const int n = outline.size();
+        if (n > 0 && outline.last() == p)
+            return;
+        if (n >= 2) {
+            const QPointF &q = outline.at(n - 2);
+            const QPointF &o = outline.at(n - 1);
+            if ((q.x() == o.x() && o.x() == p.x()) || (q.y() == o.y() && o.y() == p.y())) {
+                outline.last() = p;
+                return;
+            }
+        }
+        outline.append(p);
+    };
+    for (const QPointF &p : qAsConst(right))
+        add(p);
+    for (int i = left.size() - 1; i >= 0; --i)
+        add(left.at(i));
+    add(outline.first());
+    path.addPolygon(outline);
+}
+} // namespace
+
+// The screen gives a wide round-capped dash the pixels whose centres lie
+// inside its outline: a cap's tip on a pixel's centre (every dash of an odd
+// width on whole coordinates) leaves that pixel out, so two dashes whose gap
+// is as long as the pen is wide stay a row of pixels apart (line style 9 in
+// a pen of 3). A reader covers the whole outline, where those tips touch,
+// and moved half a pixel along, as a line of an odd width is, the dashes
+// overlap: a tangle of such lines came out solid. Ending each dash where the
+// screen's pixels end was not enough: a cap moved in along its line leaves
+// paper between the caps of lines side by side where the screen has none,
+// and the screen gives a cap no pixel on the band's far edge, which a reader
+// shades. So each dash is filled as the very pixels the screen gives it, the
+// same as the screen's on whole coordinates and within a pixel or two of a
+// dash's outline elsewhere, at the cost of a few more points a dash.
+bool fillDashesAsScreenPixels(QPainter &painter, const QPen &pen, const QLineF *lines, int count)
+{
+    const double width = roundDashWidth(painter, pen);
+    if (width == 0)
+        return false;
+    const QTransform t = screenPixelTransform(painter);
+    bool invertible = false;
+    const QTransform back = t.inverted(&invertible);
+    if (!invertible)
+        return false;
+    QPainterPath pixels;
+    pixels.setFillRule(Qt::WindingFill);
+    for (int i = 0; i < count; ++i) {
+        const QPointF a = t.map(lines[i].p1());
+        const QPointF b = t.map(lines[i].p2());
+        // The screen draws nothing for a dash of no length.
+        if (a != b && std::isfinite(a.x()) && std::isfinite(a.y()) && std::isfinite(b.x()) &&
+            std::isfinite(b.y()))
+            addScreenPixelsOfLine(pixels, a, b, width);
+    }
+    if (!pixels.isEmpty())
+        painter.fillPath(back.map(pixels), pen.brush());
+    return true;
+}
+
 void placeLinesOnScreenPixels(const QPainter &painter, const QPen &pen, QLineF *lines, int count)
 {
     if (onScreenPixels || count <= 0 || svgMovedWidth(painter, pen) == 0)

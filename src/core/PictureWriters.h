@@ -108,6 +108,12 @@ void fillOnScreenPixels(QPainter &painter, const QPointF &onEdges, const std::fu
 // Moves each line of a list about to be drawn with pen across its length
 // (a line of a square-capped pen along it as well).
 void placeLinesOnScreenPixels(const QPainter &painter, const QPen &pen, QLineF *lines, int count);
+// The dashes of the program's own dash patterns in a round-capped pen wider
+// than a pixel, filled as the pixels the screen gives them when painter
+// paints an SVG document, or a PDF page in the export's pixels, without
+// antialiasing: false, drawing nothing, otherwise, where they are drawn as
+// lines placed by placeLinesOnScreenPixels.
+bool fillDashesAsScreenPixels(QPainter &painter, const QPen &pen, const QLineF *lines, int count);
 // Whether lines of pen drawn now must be placed: a dashed outline is then
 // drawn line by line through placeLinesOnScreenPixels.
 bool placesDashesOnScreenPixels(const QPainter &painter, const QPen &pen);

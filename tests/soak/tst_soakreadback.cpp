@@ -273,22 +273,19 @@ QString svgPageDifferencePixelForPixel(LayoutWindow *layout, int percent)
     return exportDifference(layout, false, pageSettings(percent, QSizeF()), &exact);
 }
 
-// A scatter of the data, every point marked with the look given and no line
-// between them, saved as PDF or SVG at the percentage: what its reader's
-// picture has that the plot's own drawing has not (exportDifference).
-QString markedScatterDifference(const Columns &data, const std::function<void(VSettings &)> &look, bool pdf,
-                                int percent)
+// A plot of the type of the data, each variable in the look given, saved as
+// PDF or SVG at the percentage: what its reader's picture has that the
+// plot's own drawing has not (exportDifference).
+QString plotDifference(const Columns &data, int type, const std::function<void(VSettings &)> &look, bool pdf,
+                       int percent)
 {
     PlotWindow *window =
-        app()->createNewPlotWin(GetMasterPlotSettings(), GetGeneralFitTable(), PlotTypes::Scatter, false, false);
+        app()->createNewPlotWin(GetMasterPlotSettings(), GetGeneralFitTable(), type, false, false);
     installPlotRebuild();
     Plot *plot = window->getPlot();
     plotColumns(plot, data);
-    for (VariableSettings &v : plot->getPlotSettings().variables) {
-        v.main.markerShow = 2;
-        v.main.lineStyle = 8;
+    for (VariableSettings &v : plot->getPlotSettings().variables)
         look(v.main);
-    }
     plot->buildPlot(1, false, false, false, 0);
     ImageSettings settings;
     settings.scalePercent = percent;
@@ -297,6 +294,35 @@ QString markedScatterDifference(const Columns &data, const std::function<void(VS
     window->doClose(true);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return difference;
+}
+
+// A scatter of the data, every point marked with the look given and no line
+// between them, saved as PDF or SVG at the percentage (plotDifference).
+QString markedScatterDifference(const Columns &data, const std::function<void(VSettings &)> &look, bool pdf,
+                                int percent)
+{
+    return plotDifference(
+        data, PlotTypes::Scatter,
+        [&look](VSettings &v) {
+            v.markerShow = 2;
+            v.lineStyle = 8;
+            look(v);
+        },
+        pdf, percent);
+}
+
+// A line plot of the data in the line style and width code given, without
+// markers, saved as PDF or SVG at the percentage (plotDifference).
+QString dashedLineDifference(const Columns &data, int style, int width, bool pdf, int percent)
+{
+    return plotDifference(
+        data, PlotTypes::Line,
+        [style, width](VSettings &v) {
+            v.markerShow = 0;
+            v.lineStyle = short(style);
+            v.lineWidth = short(width);
+        },
+        pdf, percent);
 }
 
 // The plot file read into a plot window, saved as PDF or SVG with the
@@ -1385,6 +1411,38 @@ private slots:
             QVERIFY2(difference.isEmpty(), qPrintable(difference));
         else
             QVERIFY2(!difference.isEmpty(), "the page read back differs beyond the placeholder, unseen");
+    }
+
+    // Dashes of a pen wider than a pixel end in round caps. Where the window
+    // leaves a row of paper between two dashes, the reader's picture keeps
+    // it too: the zigzag of 120 rows half a unit apart packs its lines closer
+    // than the comparison's reach, so no other paper lies near those rows.
+    void wideDashesKeepTheirGaps_data()
+    {
+        QTest::addColumn<bool>("pdf");
+        QTest::addColumn<int>("style");
+        QTest::addColumn<int>("width"); // the line width code
+        QTest::addColumn<int>("percent");
+        for (const bool pdf : {true, false})
+            for (const int style : {9, 3, 7, 1})
+                for (const int width : {4, 6, 8, 9})
+                    for (const int percent : {100, 139, 300})
+                        QTest::addRow("%s, style %d, width %d at %d%%", pdf ? "pdf" : "svg", style, width,
+                                      percent)
+                            << pdf << style << width << percent;
+    }
+
+    void wideDashesKeepTheirGaps()
+    {
+        QFETCH(bool, pdf);
+        QFETCH(int, style);
+        QFETCH(int, width);
+        QFETCH(int, percent);
+        if (VectorPictures::tool(pdf ? "pdftoppm" : "rsvg-convert").isEmpty())
+            QSKIP("the reader of the format is not installed");
+        const Columns zigzag(120, [](int c, int r) { return c == 0 ? r / 2.0 : double(r % 2); });
+        const QString difference = dashedLineDifference(zigzag, style, width, pdf, percent);
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
     }
 
     // Holes of paper in ink, a hundred of them, which the reader has filled:

@@ -315,9 +315,12 @@ void mpDashLineInto(LinePatInfo &info, QPointF &from, const QPointF &to, const Q
 
 namespace
 {
-void drawDashes(QPainter *painter, QVector<QLineF> &lines)
+// A solid line (style 0) is placed as any line is; dashes as dashes.
+void drawDashes(QPainter *painter, QVector<QLineF> &lines, bool dashed)
 {
     if (!painter || lines.isEmpty())
+        return;
+    if (dashed && fillDashesAsScreenPixels(*painter, painter->pen(), lines.constData(), lines.size()))
         return;
     placeLinesOnScreenPixels(*painter, painter->pen(), lines.data(), lines.size());
     if (strokesAsPatternFill(*painter, painter->pen()))
@@ -332,7 +335,7 @@ void mpDrawDashLine(QPainter *painter, LinePatInfo &info, QPointF &from, const Q
     QVector<QLineF> lines;
     const double width = painter ? painter->pen().widthF() : 0;
     mpDashLineInto(info, from, to, mpDashWalkBounds(painter, info.period(), width), lines);
-    drawDashes(painter, lines);
+    drawDashes(painter, lines, info.pattern != 0);
 }
 
 void mpDrawStyledLine(QPainter *painter, int style, double resolution, const QPointF &from, const QPointF &to)
@@ -359,6 +362,6 @@ bool mpDrawDashLineSection(QPainter *painter, const QVector<double> &dashes, QPo
         total += d;
     QVector<QLineF> lines;
     const bool stop = dashSection(dashes, total, pen, QPointF(endX, endY), startOffset, endOffset, lines);
-    drawDashes(painter, lines);
+    drawDashes(painter, lines, true);
     return stop;
 }

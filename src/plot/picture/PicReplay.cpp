@@ -401,6 +401,12 @@ void PicReplay::drawPending()
         return;
     }
     const QPen &pen = painter->pen();
+    if (batch == DashBatch &&
+        fillDashesAsScreenPixels(*painter, pen, pendingLines.constData(), pendingLines.size())) {
+        painter->setPen(saved);
+        pendingLines.clear();
+        return;
+    }
     placeLinesOnScreenPixels(*painter, pen, pendingLines.data(), pendingLines.size());
     if (strokesAsPatternFill(*painter, pen)) {
         strokePatterned(*painter, linesPath(pendingLines.constData(), pendingLines.size()), pen);
