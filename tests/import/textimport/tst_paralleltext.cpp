@@ -126,10 +126,14 @@ QByteArray randomField(QRandomGenerator &random, char delimiter, bool &oddFile)
 {
     static const char *const numbers[] = {"0", "12", "-7", "+3", "3.25", "-0.5", ".5", "5.", "1e5", "2.5E-3",
                                           "-1.5e+10", "1e400", "1e-400", "0x10", "1,5", "1.2.3", "inf", "-nan",
-                                          "00012", "123456789012345678901234567890", "4.9e-324", " 12", "12 ",
-                                          "1e", "$5", "1d3", "3/4", "-0", "-0.0", "123456789012345",
-                                          "1234567890123456", "99999999999999.9", "1e22", "1e23", "1.5e-22",
-                                          "1.5e-23", "1e+005", "1e0005", "0.30000000000000004"};
+                                          "00012", "123456789012345678901234567890", "4.9e-324", " 12", "12 ", "1e",
+                                          "$5", "1d3", "3/4", "-0", "-0.0", "123456789012345", "1234567890123456",
+                                          "99999999999999.9", "1e22", "1e23", "1.5e-22", "1.5e-23", "1e+005",
+                                          "1e0005", "0.30000000000000004", "9007199254740993", "9007199254740995",
+                                          "1234567890123456789", "-9999999999999999999", "12345678901234567890",
+                                          "1.7976931348623157e308", "1.7976931348623159e308",
+                                          "2.2250738585072014e-308", "2.2250738585072011e-308", "0e999",
+                                          "-84.147098480789653e-25"};
     static const char *const dates[] = {"2020/1/5", "2020/12/25 13:4:5", "1999/2/28 0:0:0", "2021/2/30",
                                         "2020/1/5 25:0:0", "2020-01-05", "1/5/2020", "12/31/1999 23:59:59",
                                         "5-Jan-2020", "2020/Jan/5", "3:04", "1:02:03", "04/05/06", "2020/1/5 3:4",
@@ -142,7 +146,9 @@ QByteArray randomField(QRandomGenerator &random, char delimiter, bool &oddFile)
     case 2:
         return numbers[random.bounded(int(sizeof numbers / sizeof *numbers))];
     case 3:
-        return QByteArray::number(random.generateDouble() * 2000 - 1000, 'g', 1 + random.bounded(17));
+        // Up to 20 digits: past 19 the readers hand the digits on whole.
+        return QByteArray::number(random.generateDouble() * 2000 - 1000, random.bounded(2) ? 'g' : 'e',
+                                  1 + random.bounded(19));
     case 4:
         return dates[random.bounded(int(sizeof dates / sizeof *dates))];
     case 5:
