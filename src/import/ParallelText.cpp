@@ -769,7 +769,9 @@ struct Target {
         case ColumnRows::TextRows:
             return;
         }
-        fill[row] = short(fill[row] | AbstractDataColumn::FillBit);
+        // An unset row's fill word holds whatever the allocator left.
+        fill[row] =
+            unset ? short(AbstractDataColumn::FillBit) : short(fill[row] | AbstractDataColumn::FillBit);
     }
 };
 
@@ -852,17 +854,23 @@ void fillChunk(const Reading &r, const std::vector<Target> &targets, Chunk &c, q
     const int positions = int(targets.size());
     auto always = [](const char *) { return true; };
     auto nothing = [](const char *, const char *) {};
+    // The unset columns, by position: a row's field that the fast road
+    // stores sets the whole cell, and the cells the row leaves are cleared
+    // after it, so that each cell is written once.
     std::vector<const Target *> unset;
     for (const Target &t : targets)
         if (t.unset)
             unset.push_back(&t);
+    const auto clearFrom = [&](int fields, int at) {
+        for (auto u = unset.rbegin(); u != unset.rend() && *u - targets.data() >= fields; ++u)
+            (*u)->clear(at);
+    };
     qint64 row = firstRow;
     for (qint64 j = 0; j < c.records && row < dataRows; ++j, ++row) {
         const int at = int(row);
-        if (at >= 0)
-            for (const Target *t : unset)
-                t->clear(at);
         if (r.classOf(p) & LineEnd) {
+            if (at >= 0)
+                clearFrom(0, at);
             p = r.pastLineEnd(p);
             continue;
         }
@@ -880,10 +888,15 @@ void fillChunk(const Reading &r, const std::vector<Target> &targets, Chunk &c, q
                     return; // the first pass walked the same bytes: never here
                 while (p < end && !(r.classOf(p) & (Delimiter | LineEnd)))
                     ++p;
-                if (t)
+                if (t) {
+                    if (t->unset)
+                        t->clear(at);
                     storeField(r, *t, at, begin, p, quoted, c, k, steps.windowRow(at));
+                }
             }
             if (p >= end || (r.classOf(p) & LineEnd)) {
+                if (at >= 0)
+                    clearFrom(k + 1, at);
                 p = p >= end ? end : r.pastLineEnd(p);
                 break;
             }
