@@ -865,6 +865,44 @@ void fillChunk(const Reading &r, const std::vector<Target> &targets, Chunk &c, q
         for (auto u = unset.rbegin(); u != unset.rend() && *u - targets.data() >= fields; ++u)
             (*u)->clear(at);
     };
+    // Every position a column of doubles that the reading fills whole, of
+    // plain numbers: a line of one plain number a position is read on a
+    // road of its own, without the general walk's tests; any other line
+    // (an empty or quoted field, a text, a short or wide line) is read
+    // again from its start on the general road, which writes every cell
+    // the first may have written.
+    std::vector<double *> plainValues;
+    std::vector<short *> plainFill;
+    if (r.plainNumbers && !r.runs && positions > 0 &&
+        std::all_of(targets.begin(), targets.end(), [](const Target &t) {
+            return t.column && t.unset && !t.date && t.kind == ColumnRows::DoubleValues;
+        }))
+        for (const Target &t : targets) {
+            plainValues.push_back(static_cast<double *>(t.values));
+            plainFill.push_back(t.fill);
+        }
+    const auto plainLine = [&](const char *&line, int at) {
+        const char *q = line;
+        for (int k = 0;; ++k) {
+            double value;
+            if (!plainNumberAt(r, q, value))
+                return false;
+            plainValues[size_t(k)][at] = DoubleColumnTraits::fromDouble(value);
+            plainFill[size_t(k)][at] = short(AbstractDataColumn::FillBit);
+            if (k + 1 == positions)
+                break;
+            if (q >= end || *q != r.delimiter)
+                return false;
+            ++q;
+        }
+        if (q < end) {
+            if (!(r.classOf(q) & LineEnd))
+                return false;
+            q = r.pastLineEnd(q);
+        }
+        line = q;
+        return true;
+    };
     qint64 row = firstRow;
     for (qint64 j = 0; j < c.records && row < dataRows; ++j, ++row) {
         const int at = int(row);
@@ -874,6 +912,8 @@ void fillChunk(const Reading &r, const std::vector<Target> &targets, Chunk &c, q
             p = r.pastLineEnd(p);
             continue;
         }
+        if (at >= 0 && !plainValues.empty() && plainLine(p, at))
+            continue;
         for (int k = 0;; ++k) {
             const char *const begin = p;
             const Target *t = at >= 0 && k < positions && targets[size_t(k)].column ? &targets[size_t(k)] : nullptr;

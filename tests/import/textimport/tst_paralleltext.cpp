@@ -1,13 +1,14 @@
 #include "TextImportSupport.h"
-#include "shell/MessageCatcher.h"
-#include "docfiles/DocumentServices.h"
-#include "docfiles/OpenDocuments.h"
-#include "import/ImportedWindow.h"
-#include "import/ParallelText.h"
 #include "core/TextCodecList.h"
 #include "data/grid/DataTable.h"
 #include "data/grid/DataTableModel.h"
 #include "data/grid/DataTableView.h"
+#include "docfiles/DocumentServices.h"
+#include "docfiles/OpenDocuments.h"
+#include "import/ImportedWindow.h"
+#include "import/ParallelText.h"
+#include "import/TextImportSteps.h"
+#include "shell/MessageCatcher.h"
 #include "support/MPTestMain.h"
 
 #include <QDir>
@@ -218,6 +219,46 @@ QByteArray randomFile(quint32 seed, char delimiter, bool &oddFile)
     return file;
 }
 
+// Lines of plain numbers, as many a line, as a measuring program writes
+// them (integers, up to 19 digits, exponent forms), with now and then after
+// the first lines what a line of numbers alone does not hold: an empty, quoted,
+// out-of-range or text field, a shorter or longer line, an empty line, CR LF.
+QByteArray randomNumberFile(quint32 seed, int fields, int lines)
+{
+    QRandomGenerator random(seed);
+    static const char *const odd[] = {"", "\"2.5\"", "word", "1e400", "1.5x", "-", ".", " 7", "0x10"};
+    QByteArray file;
+    for (int l = 0; l < lines; ++l) {
+        const bool plain = l < 2;
+        int n = fields;
+        if (!plain && random.bounded(40) == 0)
+            n = 1 + random.bounded(fields + 2);
+        if (!plain && random.bounded(60) == 0)
+            n = 0;
+        for (int k = 0; k < n; ++k) {
+            if (k > 0)
+                file += ',';
+            if (!plain && random.bounded(50) == 0) {
+                file += odd[random.bounded(int(sizeof odd / sizeof *odd))];
+                continue;
+            }
+            switch (random.bounded(3)) {
+            case 0:
+                file += QByteArray::number(random.bounded(100000) - 50000);
+                break;
+            case 1:
+                file += QByteArray::number(random.generateDouble() * 200 - 100, 'g', 1 + random.bounded(19));
+                break;
+            default:
+                file += QByteArray::number(random.generateDouble() * 1e-3, 'e', random.bounded(19));
+                break;
+            }
+        }
+        file += !plain && random.bounded(30) == 0 ? "\r\n" : "\n";
+    }
+    return file;
+}
+
 // The bytes as a file in the folder; its path.
 QString writtenFile(const QTemporaryDir &dir, const char *name, const QByteArray &bytes)
 {
@@ -387,6 +428,36 @@ private slots:
         if (!oddFile && !unclosed)
             QCOMPARE(parallelTextImports(), taken + 1);
         QCOMPARE(mergedState(path, 4), mergedState(path, -1));
+    }
+
+    void numberFilesReadAsTheLineReaderReads_data()
+    {
+        QTest::addColumn<quint32>("seed");
+        QTest::addColumn<int>("fields");
+        QTest::addColumn<int>("lines");
+        for (quint32 seed = 1; seed <= 12; ++seed)
+            QTest::newRow(qPrintable(QStringLiteral("5 columns, seed %1").arg(seed))) << seed << 5 << 3000;
+        QTest::newRow("1 column") << quint32(13) << 1 << 3000;
+        // Wider than the window takes: the fields past its columns are no cells.
+        QTest::newRow("1001 fields a line") << quint32(14) << int(TextImportSteps::MaxPositions) + 1 << 40;
+    }
+
+    // Files of numbers only, whose lines the chunks read on a road of their
+    // own, and the lines of other shapes among them: the same window and
+    // messages both ways, opened and merged.
+    void numberFilesReadAsTheLineReaderReads()
+    {
+        QFETCH(quint32, seed);
+        QFETCH(int, fields);
+        QFETCH(int, lines);
+        RecordGuard guard;
+        apply(Settings{TextFormatRecord::Comma, QLatin1Char(';'), TextFormatRecord::One, false});
+        QTemporaryDir dir;
+        const QString path = writtenFile(dir, "numbers.csv", randomNumberFile(seed, fields, lines));
+        QVERIFY(!path.isEmpty());
+        const int taken = parallelTextImports();
+        compareWithLines(path, {1, 3, 8}, 3);
+        QCOMPARE(parallelTextImports(), taken + 4);
     }
 
     // A quoted field whose lines run over where the chunks would start, and
