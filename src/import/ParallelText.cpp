@@ -778,7 +778,7 @@ struct Target {
 // A number of the column's plain form standing alone in its field at p,
 // read straight: a short decimal in exact arithmetic, any other with
 // std::from_chars, which gives the same bits; p is then after it.
-inline bool plainNumberAt(const Reading &r, const char *&p, double &value)
+Q_ALWAYS_INLINE bool plainNumberAt(const Reading &r, const char *&p, double &value)
 {
     const char *const end = r.fileEnd;
     const char c = *p;
