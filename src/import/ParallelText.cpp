@@ -769,14 +769,16 @@ struct Target {
         case ColumnRows::TextRows:
             return;
         }
-        fill[row] = short(fill[row] | AbstractDataColumn::FillBit);
+        // An unset row's fill word holds whatever the allocator left.
+        fill[row] =
+            unset ? short(AbstractDataColumn::FillBit) : short(fill[row] | AbstractDataColumn::FillBit);
     }
 };
 
 // A number of the column's plain form standing alone in its field at p,
 // read straight: a short decimal in exact arithmetic, any other with
 // std::from_chars, which gives the same bits; p is then after it.
-inline bool plainNumberAt(const Reading &r, const char *&p, double &value)
+Q_ALWAYS_INLINE bool plainNumberAt(const Reading &r, const char *&p, double &value)
 {
     const char *const end = r.fileEnd;
     const char c = *p;
@@ -852,20 +854,66 @@ void fillChunk(const Reading &r, const std::vector<Target> &targets, Chunk &c, q
     const int positions = int(targets.size());
     auto always = [](const char *) { return true; };
     auto nothing = [](const char *, const char *) {};
+    // The unset columns, by position: a row's field that the fast road
+    // stores sets the whole cell, and the cells the row leaves are cleared
+    // after it, so that each cell is written once.
     std::vector<const Target *> unset;
     for (const Target &t : targets)
         if (t.unset)
             unset.push_back(&t);
+    const auto clearFrom = [&](int fields, int at) {
+        for (auto u = unset.rbegin(); u != unset.rend() && *u - targets.data() >= fields; ++u)
+            (*u)->clear(at);
+    };
+    // Every position a column of doubles that the reading fills whole, of
+    // plain numbers: a line of one plain number a position is read on a
+    // road of its own, without the general walk's tests; any other line
+    // (an empty or quoted field, a text, a short or wide line) is read
+    // again from its start on the general road, which writes every cell
+    // the first may have written.
+    std::vector<double *> plainValues;
+    std::vector<short *> plainFill;
+    if (r.plainNumbers && !r.runs && positions > 0 &&
+        std::all_of(targets.begin(), targets.end(), [](const Target &t) {
+            return t.column && t.unset && !t.date && t.kind == ColumnRows::DoubleValues;
+        }))
+        for (const Target &t : targets) {
+            plainValues.push_back(static_cast<double *>(t.values));
+            plainFill.push_back(t.fill);
+        }
+    const auto plainLine = [&](const char *&line, int at) {
+        const char *q = line;
+        for (int k = 0;; ++k) {
+            double value;
+            if (!plainNumberAt(r, q, value))
+                return false;
+            plainValues[size_t(k)][at] = DoubleColumnTraits::fromDouble(value);
+            plainFill[size_t(k)][at] = short(AbstractDataColumn::FillBit);
+            if (k + 1 == positions)
+                break;
+            if (q >= end || *q != r.delimiter)
+                return false;
+            ++q;
+        }
+        if (q < end) {
+            if (!(r.classOf(q) & LineEnd))
+                return false;
+            q = r.pastLineEnd(q);
+        }
+        line = q;
+        return true;
+    };
     qint64 row = firstRow;
     for (qint64 j = 0; j < c.records && row < dataRows; ++j, ++row) {
         const int at = int(row);
-        if (at >= 0)
-            for (const Target *t : unset)
-                t->clear(at);
         if (r.classOf(p) & LineEnd) {
+            if (at >= 0)
+                clearFrom(0, at);
             p = r.pastLineEnd(p);
             continue;
         }
+        if (at >= 0 && !plainValues.empty() && plainLine(p, at))
+            continue;
         for (int k = 0;; ++k) {
             const char *const begin = p;
             const Target *t = at >= 0 && k < positions && targets[size_t(k)].column ? &targets[size_t(k)] : nullptr;
@@ -880,10 +928,15 @@ void fillChunk(const Reading &r, const std::vector<Target> &targets, Chunk &c, q
                     return; // the first pass walked the same bytes: never here
                 while (p < end && !(r.classOf(p) & (Delimiter | LineEnd)))
                     ++p;
-                if (t)
+                if (t) {
+                    if (t->unset)
+                        t->clear(at);
                     storeField(r, *t, at, begin, p, quoted, c, k, steps.windowRow(at));
+                }
             }
             if (p >= end || (r.classOf(p) & LineEnd)) {
+                if (at >= 0)
+                    clearFrom(k + 1, at);
                 p = p >= end ? end : r.pastLineEnd(p);
                 break;
             }

@@ -165,7 +165,10 @@ QArrayData *AbstractDataColumn::allocateOnLargePages(size_t objectSize, int rows
     constexpr size_t Large = size_t(2) << 20;
     const size_t header = sizeof(QArrayData);
     const size_t bytes = header + size_t(std::max(rows, 0)) * objectSize;
-    if (bytes < Large)
+    // An array a little short of a large page takes one too: a million
+    // rows' fill words (just under 2 MB) would otherwise cost 489 faults of
+    // small pages, for under an eighth of a page more memory.
+    if (bytes < Large - Large / 8)
         return nullptr;
     const size_t whole = (bytes + Large - 1) & ~(Large - 1);
     void *raw = std::aligned_alloc(Large, whole);

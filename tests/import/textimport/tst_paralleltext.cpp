@@ -1,13 +1,14 @@
 #include "TextImportSupport.h"
-#include "shell/MessageCatcher.h"
-#include "docfiles/DocumentServices.h"
-#include "docfiles/OpenDocuments.h"
-#include "import/ImportedWindow.h"
-#include "import/ParallelText.h"
 #include "core/TextCodecList.h"
 #include "data/grid/DataTable.h"
 #include "data/grid/DataTableModel.h"
 #include "data/grid/DataTableView.h"
+#include "docfiles/DocumentServices.h"
+#include "docfiles/OpenDocuments.h"
+#include "import/ImportedWindow.h"
+#include "import/ParallelText.h"
+#include "import/TextImportSteps.h"
+#include "shell/MessageCatcher.h"
 #include "support/MPTestMain.h"
 
 #include <QDir>
@@ -126,10 +127,14 @@ QByteArray randomField(QRandomGenerator &random, char delimiter, bool &oddFile)
 {
     static const char *const numbers[] = {"0", "12", "-7", "+3", "3.25", "-0.5", ".5", "5.", "1e5", "2.5E-3",
                                           "-1.5e+10", "1e400", "1e-400", "0x10", "1,5", "1.2.3", "inf", "-nan",
-                                          "00012", "123456789012345678901234567890", "4.9e-324", " 12", "12 ",
-                                          "1e", "$5", "1d3", "3/4", "-0", "-0.0", "123456789012345",
-                                          "1234567890123456", "99999999999999.9", "1e22", "1e23", "1.5e-22",
-                                          "1.5e-23", "1e+005", "1e0005", "0.30000000000000004"};
+                                          "00012", "123456789012345678901234567890", "4.9e-324", " 12", "12 ", "1e",
+                                          "$5", "1d3", "3/4", "-0", "-0.0", "123456789012345", "1234567890123456",
+                                          "99999999999999.9", "1e22", "1e23", "1.5e-22", "1.5e-23", "1e+005",
+                                          "1e0005", "0.30000000000000004", "9007199254740993", "9007199254740995",
+                                          "1234567890123456789", "-9999999999999999999", "12345678901234567890",
+                                          "1.7976931348623157e308", "1.7976931348623159e308",
+                                          "2.2250738585072014e-308", "2.2250738585072011e-308", "0e999",
+                                          "-84.147098480789653e-25"};
     static const char *const dates[] = {"2020/1/5", "2020/12/25 13:4:5", "1999/2/28 0:0:0", "2021/2/30",
                                         "2020/1/5 25:0:0", "2020-01-05", "1/5/2020", "12/31/1999 23:59:59",
                                         "5-Jan-2020", "2020/Jan/5", "3:04", "1:02:03", "04/05/06", "2020/1/5 3:4",
@@ -142,7 +147,9 @@ QByteArray randomField(QRandomGenerator &random, char delimiter, bool &oddFile)
     case 2:
         return numbers[random.bounded(int(sizeof numbers / sizeof *numbers))];
     case 3:
-        return QByteArray::number(random.generateDouble() * 2000 - 1000, 'g', 1 + random.bounded(17));
+        // Up to 20 digits: past 19 the readers hand the digits on whole.
+        return QByteArray::number(random.generateDouble() * 2000 - 1000, random.bounded(2) ? 'g' : 'e',
+                                  1 + random.bounded(19));
     case 4:
         return dates[random.bounded(int(sizeof dates / sizeof *dates))];
     case 5:
@@ -209,6 +216,46 @@ QByteArray randomFile(quint32 seed, char delimiter, bool &oddFile)
         file += end;
     if (random.bounded(4) == 0 && file.endsWith(end))
         file.chop(int(std::strlen(end)));
+    return file;
+}
+
+// Lines of plain numbers, as many a line, as a measuring program writes
+// them (integers, up to 19 digits, exponent forms), with now and then after
+// the first lines what a line of numbers alone does not hold: an empty, quoted,
+// out-of-range or text field, a shorter or longer line, an empty line, CR LF.
+QByteArray randomNumberFile(quint32 seed, int fields, int lines)
+{
+    QRandomGenerator random(seed);
+    static const char *const odd[] = {"", "\"2.5\"", "word", "1e400", "1.5x", "-", ".", " 7", "0x10"};
+    QByteArray file;
+    for (int l = 0; l < lines; ++l) {
+        const bool plain = l < 2;
+        int n = fields;
+        if (!plain && random.bounded(40) == 0)
+            n = 1 + random.bounded(fields + 2);
+        if (!plain && random.bounded(60) == 0)
+            n = 0;
+        for (int k = 0; k < n; ++k) {
+            if (k > 0)
+                file += ',';
+            if (!plain && random.bounded(50) == 0) {
+                file += odd[random.bounded(int(sizeof odd / sizeof *odd))];
+                continue;
+            }
+            switch (random.bounded(3)) {
+            case 0:
+                file += QByteArray::number(random.bounded(100000) - 50000);
+                break;
+            case 1:
+                file += QByteArray::number(random.generateDouble() * 200 - 100, 'g', 1 + random.bounded(19));
+                break;
+            default:
+                file += QByteArray::number(random.generateDouble() * 1e-3, 'e', random.bounded(19));
+                break;
+            }
+        }
+        file += !plain && random.bounded(30) == 0 ? "\r\n" : "\n";
+    }
     return file;
 }
 
@@ -381,6 +428,36 @@ private slots:
         if (!oddFile && !unclosed)
             QCOMPARE(parallelTextImports(), taken + 1);
         QCOMPARE(mergedState(path, 4), mergedState(path, -1));
+    }
+
+    void numberFilesReadAsTheLineReaderReads_data()
+    {
+        QTest::addColumn<quint32>("seed");
+        QTest::addColumn<int>("fields");
+        QTest::addColumn<int>("lines");
+        for (quint32 seed = 1; seed <= 12; ++seed)
+            QTest::newRow(qPrintable(QStringLiteral("5 columns, seed %1").arg(seed))) << seed << 5 << 3000;
+        QTest::newRow("1 column") << quint32(13) << 1 << 3000;
+        // Wider than the window takes: the fields past its columns are no cells.
+        QTest::newRow("1001 fields a line") << quint32(14) << int(TextImportSteps::MaxPositions) + 1 << 40;
+    }
+
+    // Files of numbers only, whose lines the chunks read on a road of their
+    // own, and the lines of other shapes among them: the same window and
+    // messages both ways, opened and merged.
+    void numberFilesReadAsTheLineReaderReads()
+    {
+        QFETCH(quint32, seed);
+        QFETCH(int, fields);
+        QFETCH(int, lines);
+        RecordGuard guard;
+        apply(Settings{TextFormatRecord::Comma, QLatin1Char(';'), TextFormatRecord::One, false});
+        QTemporaryDir dir;
+        const QString path = writtenFile(dir, "numbers.csv", randomNumberFile(seed, fields, lines));
+        QVERIFY(!path.isEmpty());
+        const int taken = parallelTextImports();
+        compareWithLines(path, {1, 3, 8}, 3);
+        QCOMPARE(parallelTextImports(), taken + 4);
     }
 
     // A quoted field whose lines run over where the chunks would start, and

@@ -201,6 +201,24 @@ QStringList shownRows(const DataWindow *window, int rows, int columns, bool shor
     }
     return shown;
 }
+
+// The short road to a decimal beside std::from_chars on the text followed
+// by a tab and padding: 1 when it takes the number with from_chars' end and
+// bits, 0 when it leaves it, -1 when it reads it otherwise.
+int shortRoadBesideFromChars(const QByteArray &text)
+{
+    const QByteArray padded = text + '\t' + QByteArray(40, '0');
+    const char *begin = padded.constData();
+    double value = 0;
+    const char *after = shortDecimalAt(begin, value);
+    if (!after)
+        return 0;
+    double reference = 0;
+    const std::from_chars_result read = std::from_chars(begin, begin + padded.size(), reference);
+    return read.ec == std::errc() && read.ptr == after && std::memcmp(&value, &reference, sizeof value) == 0
+               ? 1
+               : -1;
+}
 } // namespace
 
 class tst_TextImport : public QObject
@@ -1525,23 +1543,32 @@ private slots:
             bool taken;
         } rows[] = {
             {"0", true}, {"-0", true}, {"-0.0", true}, {"7", true}, {"5.", true}, {".5", true}, {"-.5", true},
-            {"0.1", true}, {"0.30000000000000004", false}, {"123456789012345", true},
-            {"1234567890123456", false}, {"999999999999999", true}, {"99999999999999.9", true},
-            {"9007199254740993", false}, {"00000000000000012", false}, {"1.50000000e-03", true},
-            {"1e22", true}, {"1e23", false}, {"1e-22", true}, {"1e-23", false}, {"123.456e-20", false},
-            {"1.5e-21", true}, {"1.5e-22", false}, {"1E5", true}, {"1e+005", true}, {"1e0005", false}, {"1e", false},
-            {"1e+", false}, {"1e-x", false}, {"2.5e-3", true}, {"-1.5e+10", true}, {"3.", true}, {".", false},
-            {"-", false}, {"-x", false}, {"1.2.3", true}, {"0x10", true}, {"12 ", true}, {"1d3", true},
-            {"4.9e-324", false}, {"1e400", false}, {"-84.147098480789653", false}, {"0.000000000000001", false}, {"0.00000000000001", true},
-            {"0.0000000000000001", false}, {"1.", true}, {"12345678.1234567", true}, {"1234567.12345678", true},
+            {"0.1", true}, {"0.30000000000000004", true}, {"123456789012345", true}, {"1234567890123456", true},
+            {"999999999999999", true}, {"99999999999999.9", true}, {"9007199254740993", true},
+            {"9007199254740995", true}, {"00000000000000012", true}, {"1.50000000e-03", true}, {"1e22", true},
+            {"1e23", true}, {"1e-22", true}, {"1e-23", true}, {"123.456e-20", true}, {"1.5e-21", true},
+            {"1.5e-22", true}, {"1E5", true}, {"1e+005", true}, {"1e0005", false}, {"1e", false}, {"1e+", false},
+            {"1e-x", false}, {"2.5e-3", true}, {"-1.5e+10", true}, {"3.", true}, {".", false}, {"-", false},
+            {"-x", false}, {"1.2.3", true}, {"0x10", true}, {"12 ", true}, {"1d3", true}, {"4.9e-324", false},
+            {"1e400", false}, {"-84.147098480789653", true}, {"0.000000000000001", true},
+            {"0.00000000000001", true}, {"0.0000000000000001", true}, {"1.", true}, {"12345678.1234567", true},
+            {"1234567.12345678", true},
+            // Nineteen digits fill a 64-bit word; twenty are from_chars'.
+            {"1234567890123456789", true}, {"9999999999999999999", true}, {"-1.234567890123456789", true},
+            {"12345678901234567890", false}, {"1.2345678901234567890", false},
+            // The ends of the normal range; past them from_chars says so.
+            {"1.7976931348623157e308", true}, {"1.7976931348623159e308", false}, {"1e308", true},
+            {"2.2250738585072014e-308", true}, {"2.2250738585072011e-308", false}, {"1e-342", false},
+            {"0e999", true}, {"-0.0e-999", true}, {"8.98846567431158e307", true},
         };
         for (const auto &row : rows)
             QTest::newRow(row.text) << QByteArray(row.text) << row.taken;
     }
 
     // The short road to a decimal gives the bits and the end that
-    // std::from_chars gives, and leaves it every number it cannot read
-    // exactly: more than 15 digits, a power of ten past 22.
+    // std::from_chars gives, and leaves it every number it does not read:
+    // more than 19 digits, an exponent of four digits, a value past the
+    // normal doubles.
     void shortDecimalsReadAsFromChars()
     {
         QFETCH(QByteArray, text);
@@ -1563,7 +1590,7 @@ private slots:
 
     // Random decimals of every length, point place and exponent, signed or
     // not: each the short road takes has from_chars' bits, and it takes all
-    // those of at most 15 digits and a power of ten up to 22.
+    // those of at most 19 digits and a power of ten from -27 to 55.
     void randomShortDecimalsReadAsFromChars()
     {
         QRandomGenerator random(103);
@@ -1572,7 +1599,7 @@ private slots:
             QByteArray text;
             if (random.bounded(3) == 0)
                 text += '-';
-            const int digits = 1 + random.bounded(18);
+            const int digits = 1 + random.bounded(21);
             const int point = random.bounded(digits + 2) - 1; // -1: none
             int exact = -1;
             for (int d = 0; d < digits; ++d) {
@@ -1591,21 +1618,48 @@ private slots:
                 text += QByteArray::number(exponent);
             }
             const int fraction = point < 0 ? 0 : digits - point;
-            exact = digits <= 15 && std::abs(exponent - fraction) <= 22;
-            const QByteArray padded = text + '\t' + QByteArray(40, '0');
-            const char *begin = padded.constData();
-            double value = 0;
-            const char *after = shortDecimalAt(begin, value);
-            QVERIFY2(bool(after) == bool(exact), text.constData());
-            if (!after)
-                continue;
-            ++taken;
-            double reference = 0;
-            const std::from_chars_result read = std::from_chars(begin, begin + padded.size(), reference);
-            QVERIFY2(read.ptr == after, text.constData());
-            QVERIFY2(std::memcmp(&value, &reference, sizeof value) == 0, text.constData());
+            const int power = exponent - fraction;
+            // Up to 19 digits and these powers of ten the products are never
+            // unsure and the value is a normal double: every one is taken.
+            exact = digits <= 19 && power >= -27 && power <= 55 ? 1 : digits <= 19 ? -1 : 0;
+            const int read = shortRoadBesideFromChars(text);
+            QVERIFY2(read >= 0, text.constData());
+            if (exact >= 0)
+                QVERIFY2((read == 1) == bool(exact), text.constData());
+            taken += read;
         }
         QVERIFY(taken > 50000);
+    }
+
+    // Whole numbers past 2^53 lie between doubles, often halfway, where the
+    // rounding goes to the even one: at, just below and just above each
+    // halfway point, written whole, with a point and an exponent that undoes
+    // it, and scaled by a power of ten, the short road gives from_chars' bits.
+    void halfwayDecimalsReadAsFromChars()
+    {
+        QRandomGenerator random(2053);
+        int taken = 0;
+        for (int i = 0; i < 100000; ++i) {
+            const int bits = 53 + random.bounded(11);
+            const quint64 step = quint64(1) << (bits - 52);
+            const quint64 n = (quint64(1) << bits) + (random.generate64() % (quint64(1) << 40)) * step +
+                              step / 2 + quint64(random.bounded(3)) - 1;
+            if (n >= Q_UINT64_C(10000000000000000000))
+                continue;
+            const QByteArray whole = QByteArray::number(n);
+            const int shift = random.bounded(whole.size());
+            const QByteArray texts[] = {
+                whole,
+                whole.left(whole.size() - shift) + '.' + whole.mid(whole.size() - shift) + 'e' +
+                    QByteArray::number(shift),
+                whole + 'e' + QByteArray::number(random.bounded(41) - 20),
+            };
+            for (const QByteArray &text : texts) {
+                QVERIFY2(shortRoadBesideFromChars(text) == 1, text.constData());
+                ++taken;
+            }
+        }
+        QVERIFY(taken > 100000);
     }
 
     // The inputs kept from fuzzing import without a crash, and an undone
