@@ -287,11 +287,18 @@ int digitsThen(const char *&p, const char *end)
 
 // The plain work of the mixed file without the program's own conversions:
 // the whole file read at once, the numbers with std::from_chars, the word
-// copied into a string, the date and time read in its one fixed form.
+// copied into a string, the date and time read in its one fixed form. Freed
+// heap goes back to the system before each pass, as before each import, so
+// that its pages are new ones as the import's are: kept by the allocator
+// from the work that ran before, they made it a third faster or slower
+// from one run to the next.
 void BM_MixedPlainLoop(benchmark::State &state)
 {
     filePath();
     for (auto _ : state) {
+        state.PauseTiming();
+        malloc_trim(0);
+        state.ResumeTiming();
         QFile file(filePath());
         file.open(QIODevice::ReadOnly);
         const QByteArray all = file.readAll();
