@@ -390,8 +390,8 @@ const std::vector<double> OctaveTens = octaveTens();
 
 // Every place's largest magnitude while a scan runs, with the places it
 // touched: one table a thread, kept from scan to scan and cleared place by
-// place. Made afresh for each column, its 128 KB were written and faulted in
-// again at every fit, a tenth of a small import's widths.
+// place. Made afresh for each column, its 128 KB were written, faulted in
+// and walked whole again at every fit.
 struct NearTable {
     std::vector<std::pair<int, double>> places = std::vector<std::pair<int, double>>(size_t(OctavePlaces), {-1, 0.0});
     // Room for every place: a scan never allocates, and so never fails
