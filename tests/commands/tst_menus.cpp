@@ -1126,6 +1126,69 @@ private slots:
         a->InitRecentFontList();
         QCOMPARE(a->getRecentFonts().first(), a->defaultFonts().font(DefaultFonts::Fixed).family());
     }
+    // Last among the tests: its windows move the place where the next
+    // window opens, which the menus' own tests above count on.
+    void aWindowsBarLaysOutItsTitlesAsAFreshBar_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("as shown") << QString();
+        QTest::newRow("made narrower") << QStringLiteral("narrower");
+        QTest::newRow("made wider while hidden") << QStringLiteral("wider");
+        QTest::newRow("a title renamed while hidden") << QStringLiteral("renamed");
+        QTest::newRow("a larger font while hidden") << QStringLiteral("font");
+        QTest::newRow("hidden and shown again") << QStringLiteral("again");
+        QTest::newRow("a plot window") << QStringLiteral("plot");
+    }
+
+    // A window's bar places its titles, and keeps behind its extension
+    // button the ones that do not fit, as a bar made afresh at its size and
+    // in its font does: when the window first shows, and after the window,
+    // a title or the font changed.
+    void aWindowsBarLaysOutItsTitlesAsAFreshBar()
+    {
+        QFETCH(QString, change);
+        WindowBase *window = change == QLatin1String("plot") ? static_cast<WindowBase *>(newPlot(true))
+                                                             : static_cast<WindowBase *>(newData(true));
+        // A window's size is kept with it: changed, it would ask to be saved at the close.
+        const auto unchanged = qScopeGuard([window] { window->setWindowChanged(false); });
+        QMenuBar *bar = MPApplication::getWindowMenuBar(window);
+        QVERIFY(bar && bar->isVisible());
+        QAction *title = bar->actions().at(2);
+        const QString text = title->text();
+        const auto restore = qScopeGuard([&] { title->setText(text); });
+        if (change == QLatin1String("narrower"))
+            window->resize(300, window->height());
+        if (change == QLatin1String("wider") || change == QLatin1String("renamed") ||
+            change == QLatin1String("font") || change == QLatin1String("again")) {
+            window->hide();
+            if (change == QLatin1String("wider"))
+                window->resize(window->width() + 200, window->height());
+            if (change == QLatin1String("renamed"))
+                title->setText(text + QStringLiteral(" and More Besides"));
+            if (change == QLatin1String("font")) {
+                QFont font = bar->font();
+                font.setPointSize(font.pointSize() + 5);
+                bar->setFont(font);
+            }
+            window->show();
+        }
+        QCoreApplication::sendPostedEvents();
+        QMenuBar fresh;
+        fresh.setNativeMenuBar(false);
+        fresh.setFont(bar->font());
+        fresh.addActions(bar->actions());
+        fresh.resize(bar->size());
+        for (QAction *action : bar->actions())
+            QCOMPARE(bar->actionGeometry(action), fresh.actionGeometry(action));
+        const auto extension = [](const QMenuBar &of) {
+            return of.findChild<QToolButton *>(QStringLiteral("qt_menubar_ext_button"));
+        };
+        QVERIFY(extension(*bar) && extension(fresh));
+        QCOMPARE(extension(*bar)->isHidden(), extension(fresh)->isHidden());
+        if (!extension(fresh)->isHidden())
+            QCOMPARE(extension(*bar)->geometry(), extension(fresh)->geometry());
+        QCOMPARE(bar->height(), fresh.heightForWidth(bar->width()));
+    }
 };
 
 MP_TEST_MAIN(tst_Menus)

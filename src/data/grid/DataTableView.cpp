@@ -155,6 +155,10 @@ DataTableView::DataTableView(DataTableModel *model, QItemSelectionModel *selecti
     colHeader->setMinimumSectionSize(10);
     colHeader->setMaximumSectionSize(2000);
     colHeader->setDefaultSectionSize(defaults.columnWidth);
+    // Each header takes the grid's model before it joins the view: given none,
+    // the view would first give it an empty model, with a selection of its
+    // own, both thrown away a moment later.
+    colHeader->setModel(model);
     setHorizontalHeader(colHeader);
     rowHeaderView = new DataTableRowHeader(model, selectionModel, Qt::Vertical, this);
     rowHeaderView->setHighlightSections(true);
@@ -162,6 +166,7 @@ DataTableView::DataTableView(DataTableModel *model, QItemSelectionModel *selecti
     rowHeaderView->setMinimumSectionSize(10);
     rowHeaderView->setMaximumSectionSize(500);
     rowHeaderView->setDefaultSectionSize(defaults.rowHeight);
+    rowHeaderView->setModel(model);
     setVerticalHeader(rowHeaderView);
     // Every size change of a section is reported, a default's reset of all of
     // them included; only a size other than the default marks the header.

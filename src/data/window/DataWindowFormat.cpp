@@ -299,20 +299,45 @@ struct RowScan {
     // magnitude (octavePlace), the row of the largest magnitude and that
     // magnitude: they hold the value nearest below each power of ten, which
     // its format may round up to a text one character longer than any other
-    // of its decade (0.0999999 shown as 0.100000).
-    std::vector<std::pair<int, double>> nearPower;
+    // of its decade (0.0999999 shown as 0.100000). Only the places that hold
+    // a value, by place: a column's values lie in a few of the thousands.
+    struct Near {
+        int place = 0;
+        int row = -1;
+        double magnitude = 0;
+    };
+    std::vector<Near> nearPower;
+
+    // The places of a later part join these; in a place both hold, the
+    // later part's row only when its magnitude is larger.
+    void joinNear(const std::vector<Near> &later)
+    {
+        if (later.empty())
+            return;
+        if (nearPower.empty()) {
+            nearPower = later;
+            return;
+        }
+        std::vector<Near> joined;
+        joined.reserve(nearPower.size() + later.size());
+        size_t i = 0, j = 0;
+        while (i < nearPower.size() || j < later.size()) {
+            if (j == later.size() || (i < nearPower.size() && nearPower[i].place < later[j].place)) {
+                joined.push_back(nearPower[i++]);
+            } else if (i == nearPower.size() || later[j].place < nearPower[i].place) {
+                joined.push_back(later[j++]);
+            } else {
+                joined.push_back(later[j].magnitude > nearPower[i].magnitude ? later[j] : nearPower[i]);
+                ++i;
+                ++j;
+            }
+        }
+        nearPower = std::move(joined);
+    }
 
     void join(const RowScan &later)
     {
-        if (nearPower.empty()) {
-            nearPower = later.nearPower;
-        } else {
-            for (size_t i = 0; i < later.nearPower.size() && i < nearPower.size(); ++i) {
-                const auto &theirs = later.nearPower[i];
-                if (theirs.first >= 0 && (nearPower[i].first < 0 || theirs.second > nearPower[i].second))
-                    nearPower[i] = theirs;
-            }
-        }
+        joinNear(later.nearPower);
         if (later.low >= 0 && (low < 0 || later.lowValue < lowValue)) {
             low = later.low;
             lowValue = later.lowValue;
@@ -362,6 +387,23 @@ std::vector<double> octaveTens()
     return tens;
 }
 const std::vector<double> OctaveTens = octaveTens();
+
+// Every place's largest magnitude while a scan runs, with the places it
+// touched: one table a thread, kept from scan to scan and cleared place by
+// place. Made afresh for each column, its 128 KB were written, faulted in
+// and walked whole again at every fit.
+struct NearTable {
+    std::vector<std::pair<int, double>> places = std::vector<std::pair<int, double>>(size_t(OctavePlaces), {-1, 0.0});
+    // Room for every place: a scan never allocates, and so never fails
+    // with the table half written.
+    std::vector<unsigned short> touched = std::vector<unsigned short>(size_t(OctavePlaces));
+};
+
+NearTable &nearTable()
+{
+    thread_local NearTable table;
+    return table;
+}
 
 // The place of a finite value that is not 0, of the given magnitude.
 inline size_t octavePlace(double value, double magnitude)
@@ -482,14 +524,18 @@ template <typename Value>
 void scanValues(RowScan &s, const short *fill, const Value *values, int from, int to, bool digits,
                 bool rounding, int shownDigits)
 {
-    if (rounding && s.nearPower.empty())
-        s.nearPower.assign(size_t(OctavePlaces), {-1, 0.0});
+    NearTable *table = rounding ? &nearTable() : nullptr;
     // Kept in registers for the loop: the stores to s could alias the column.
     int low = s.low, high = s.high, smallest = s.smallest, most = s.most, mostScore = s.mostScore;
     double lowValue = s.lowValue, highValue = s.highValue, smallestMagnitude = s.smallestMagnitude;
-    std::pair<int, double> *nearPower = s.nearPower.data();
+    std::pair<int, double> *nearPower = table ? table->places.data() : nullptr;
+    unsigned short *touched = table ? table->touched.data() : nullptr;
+    size_t touchedCount = 0;
     auto scanNear = [&](int r, double value, double magnitude) {
-        std::pair<int, double> &near = nearPower[octavePlace(value, magnitude)];
+        const size_t place = octavePlace(value, magnitude);
+        std::pair<int, double> &near = nearPower[place];
+        if (near.first < 0)
+            touched[touchedCount++] = (unsigned short)place;
         if (near.first < 0 || magnitude > near.second)
             near = {r, magnitude};
     };
@@ -586,6 +632,8 @@ void scanValues(RowScan &s, const short *fill, const Value *values, int from, in
                 const size_t place = octavePlace(positive ? b.high : b.low, largest);
                 if ((positive || negative) && octavePlace(positive ? b.low : b.high, least) == place) {
                     std::pair<int, double> &near = nearPower[place];
+                    if (near.first < 0)
+                        touched[touchedCount++] = (unsigned short)place;
                     if (near.first < 0 || largest > near.second)
                         near = {firstRow(values, r, [&](double v) { return std::fabs(v) == largest; }), largest};
                 } else {
@@ -640,6 +688,25 @@ void scanValues(RowScan &s, const short *fill, const Value *values, int from, in
     s.lowValue = lowValue;
     s.highValue = highValue;
     s.smallestMagnitude = smallestMagnitude;
+    if (!table)
+        return;
+    // The table is left clean whether or not the places can be kept.
+    struct Cleared {
+        std::pair<int, double> *places;
+        const unsigned short *touched;
+        size_t count;
+        ~Cleared()
+        {
+            for (size_t i = 0; i < count; ++i)
+                places[touched[i]] = {-1, 0.0};
+        }
+    } cleared{nearPower, touched, touchedCount};
+    std::sort(touched, touched + touchedCount);
+    std::vector<RowScan::Near> found;
+    found.reserve(touchedCount);
+    for (size_t i = 0; i < touchedCount; ++i)
+        found.push_back({int(touched[i]), nearPower[touched[i]].first, nearPower[touched[i]].second});
+    s.joinNear(found);
 }
 
 RowScan scanRows(const AbstractDataColumn &data, int from, int to)
@@ -715,9 +782,8 @@ std::vector<int> sampleRows(const AbstractDataColumn &data, int rows, bool &empt
         picked.push_back(s.longest);
     else
         picked.insert(picked.end(), {s.low, s.high, s.smallest, s.most, s.mostMantissa});
-    for (const std::pair<int, double> &near : s.nearPower)
-        if (near.first >= 0)
-            picked.push_back(near.first);
+    for (const RowScan::Near &near : s.nearPower)
+        picked.push_back(near.row);
     return picked;
 }
 

@@ -644,6 +644,51 @@ private slots:
         QCOMPARE(s.grid->getCurrentCell(), DataTableCell(6, 2));
     }
 
+    void headerClicksSelectInTheGrid_data()
+    {
+        QTest::addColumn<bool>("columns");
+        QTest::addColumn<int>("first");
+        // -1: a plain click alone.
+        QTest::addColumn<int>("shiftTo");
+        QTest::newRow("a column") << true << 2 << -1;
+        QTest::newRow("columns by shift-click") << true << 1 << 3;
+        QTest::newRow("a row") << false << 5 << -1;
+        QTest::newRow("rows by shift-click") << false << 2 << 6;
+    }
+
+    // A click on a header selects its column or row in the grid itself, and
+    // the header marks what the grid holds selected: the headers and the
+    // grid share one selection, the one the grid's commands read.
+    void headerClicksSelectInTheGrid()
+    {
+        QFETCH(bool, columns);
+        QFETCH(int, first);
+        QFETCH(int, shiftTo);
+        ShownWindow s(5, 100);
+        QHeaderView *header = columns ? static_cast<QHeaderView *>(s.main()->columnHeader())
+                                      : static_cast<QHeaderView *>(s.main()->rowHeader());
+        const auto centre = [header](int section) {
+            const int along = header->sectionViewportPosition(section) + header->sectionSize(section) / 2;
+            return header->orientation() == Qt::Horizontal ? QPoint(along, header->height() / 2)
+                                                           : QPoint(header->width() / 2, along);
+        };
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, centre(first));
+        if (shiftTo >= 0)
+            QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::ShiftModifier, centre(shiftTo));
+        const int last = shiftTo >= 0 ? shiftTo : first;
+        const DataTableCellRange expected =
+            columns ? DataTableCellRange(0, first, 99, last) : DataTableCellRange(first, 0, last, 4);
+        QCOMPARE(s.grid->getSelectionRange(), expected);
+        QItemSelectionModel *selection = s.grid->getSelectionModel();
+        QCOMPARE(header->selectionModel(), selection);
+        for (int section = 0; section < (columns ? 5 : 10); ++section) {
+            const bool inside = section >= first && section <= last;
+            QCOMPARE(columns ? selection->isColumnSelected(section, QModelIndex())
+                             : selection->isRowSelected(section, QModelIndex()),
+                     inside);
+        }
+    }
+
     void headerDoubleClickRenamesInOneStep()
     {
         ShownWindow s(5, 100);

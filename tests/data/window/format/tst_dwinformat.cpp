@@ -65,6 +65,8 @@ private slots:
     void laterColumnsMeasureAsTheFirst();
     void boundedFitOfManyColumnsMeasuresEachAlone_data();
     void boundedFitOfManyColumnsMeasuresEachAlone();
+    void laterColumnsFindTheirOwnRowsBelowAPowerOfTen_data();
+    void laterColumnsFindTheirOwnRowsBelowAPowerOfTen();
 };
 
 void TestDWinFormat::doUndoRedo_data()
@@ -711,6 +713,71 @@ void TestDWinFormat::boundedFitOfManyColumnsMeasuresEachAlone()
     w.autoAdjustColumnRange(0, columns - 1, first, true, ExactRows);
     QCOMPARE(first, alone.first());
     QCOMPARE(w.getDataTable()->getColumnSizes(), alone);
+}
+
+void TestDWinFormat::laterColumnsFindTheirOwnRowsBelowAPowerOfTen_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QList<double>>("common");
+    // The first column's value of the place, larger than the second's: the
+    // second's row must still be found there.
+    QTest::addColumn<double>("first");
+    QTest::addColumn<double>("second");
+    // The extremes lie in other rows, and a smaller value of the same place
+    // in every part of the rows: the one below the power of ten is found by
+    // its magnitude in its place alone.
+    QTest::newRow("negative, on one thread") << 10000 << QList<double>{-1.5, -3.25, -8.5, -17.125} << -9.99999999 << -9.9999999;
+    QTest::newRow("positive, on one thread") << 10000 << QList<double>{1.5, 250.5, 0, 70.5} << 99.9999999 << 99.999999;
+    // Scanned in parts on several threads and joined.
+    QTest::newRow("negative, in parts") << 300000 << QList<double>{-1.5, -3.25, -8.5, -17.125} << -9.99999999 << -9.9999999;
+    QTest::newRow("positive, in parts") << 300000 << QList<double>{1.5, 250.5, 0, 70.5} << 99.9999999 << 99.999999;
+}
+
+// Columns fitted one after another from a sample, as an import fits them,
+// with trailing zeros shown: a value just below a power of ten rounds up
+// to a wider text, and each column finds its own such row, though a column
+// fitted before it held a larger value of the same place in another row.
+void TestDWinFormat::laterColumnsFindTheirOwnRowsBelowAPowerOfTen()
+{
+    QFETCH(int, rows);
+    QFETCH(QList<double>, common);
+    QFETCH(double, first);
+    QFETCH(double, second);
+    constexpr int ExactRows = 2000;
+    // Rows no even spread of the sample falls on, none of them an extreme.
+    const int firstRow = rows / 8 + 3, secondRow = rows / 2 + 7;
+    DataWindow w(3, rows, nullptr);
+    {
+        DataWindowNoUndo off(&w);
+        for (int c = 0; c < 3; ++c) {
+            w.getColumnInfo(c).setFlagBit(NumberFormat::ShowTrailingZeros);
+            for (int r = 0; r < rows; ++r) {
+                double value = common.at(r % common.size());
+                if (c == 0 && r == firstRow)
+                    value = first;
+                if (c == 1 && r == secondRow)
+                    value = second;
+                w.setDataValueFM(r, c, value);
+            }
+        }
+    }
+    QVector<int> everyRow;
+    for (int c = 0; c < 3; ++c) {
+        bool empty = true;
+        everyRow << w.getColumnWidth(c, empty, DataWindow::AllRows);
+        QVERIFY(!empty);
+    }
+    // The third column, of the common values alone, shows that the rows
+    // below the power of ten set the widths.
+    QVERIFY2(everyRow.at(0) > everyRow.at(2) && everyRow.at(1) > everyRow.at(2), "no wider row below a power of ten");
+    int firstWidth = 0;
+    w.autoAdjustColumnRange(0, 2, firstWidth, false, ExactRows);
+    QCOMPARE(w.getDataTable()->getColumnSizes(), everyRow);
+    // And fitted alone again afterwards, as a later fit of the window does.
+    for (int c = 0; c < 3; ++c) {
+        bool empty = true;
+        QCOMPARE(w.getColumnWidth(c, empty, ExactRows), everyRow.at(c));
+    }
 }
 
 MP_TEST_MAIN(TestDWinFormat)
