@@ -218,11 +218,9 @@ ImageSettings pageSettings(int percent, const QSizeF &frame)
 }
 
 // A plot or the layout's page saved as PDF or SVG with the settings, as
-// File > Save As saves it, and drawn by the format's reader, against its own
-// drawing: empty when they match, to the tolerance of the percentage or to
-// the one given, else what differs.
-QString exportDifference(PlotWindow *window, bool pdf, ImageSettings settings,
-                         const VectorPictures::Tolerance *tolerance = nullptr)
+// File > Save As saves it, drawn by the format's reader into read, and its
+// own drawing into own: empty when both were drawn, else what failed.
+QString readBackAndDrawing(PlotWindow *window, bool pdf, ImageSettings settings, QImage &read, QImage &own)
 {
     QTemporaryDir dir;
     if (!dir.isValid())
@@ -230,13 +228,38 @@ QString exportDifference(PlotWindow *window, bool pdf, ImageSettings settings,
     const QString path = dir.filePath(pdf ? QStringLiteral("page.pdf") : QStringLiteral("page.svg"));
     if (saveImageFile(window, path, pdf ? FileTypes::Pdf : FileTypes::Svg, settings))
         return QStringLiteral("the export was not written");
-    QImage own;
     if (window->getPlot()->exportPlotImage(settings, own) != 0)
         return QStringLiteral("the page was not drawn");
-    const QImage read = VectorPictures::readBack(path, pdf, settings.scalePercent * 72.0 / 100, own.size());
+    read = VectorPictures::readBack(path, pdf, settings.scalePercent * 72.0 / 100, own.size());
+    return QString();
+}
+
+// The same export against its own drawing: empty when they match, to the
+// tolerance of the percentage or to the one given, else what differs.
+QString exportDifference(PlotWindow *window, bool pdf, ImageSettings settings,
+                         const VectorPictures::Tolerance *tolerance = nullptr)
+{
+    QImage read, own;
+    const QString failed = readBackAndDrawing(window, pdf, settings, read, own);
+    if (!failed.isEmpty())
+        return failed;
     return VectorPictures::difference(read, own,
                                       tolerance ? *tolerance
                                                 : VectorPictures::Tolerance::atPercent(settings.scalePercent));
+}
+
+// How much ink a picture holds: each pixel's darkest channel below white,
+// summed, in pixels of black.
+double inkOf(const QImage &picture)
+{
+    const QImage in = picture.convertToFormat(QImage::Format_RGB32);
+    double ink = 0;
+    for (int y = 0; y < in.height(); ++y) {
+        const auto *row = reinterpret_cast<const QRgb *>(in.constScanLine(y));
+        for (int x = 0; x < in.width(); ++x)
+            ink += (255 - std::min(qRed(row[x]), std::min(qGreen(row[x]), qBlue(row[x])))) / 255.0;
+    }
+    return ink;
 }
 
 // The layout's page of lines alone, without text or curves, saved as SVG at
@@ -307,6 +330,29 @@ QString plotFileExportDifference(const QString &plotFile, ImageSettings settings
         return QStringLiteral("the plot was not saved or not drawn");
     const QImage page = VectorPictures::readBack(path, pdf, settings.scalePercent * 72.0 / 100, own.size());
     return VectorPictures::difference(page, own, VectorPictures::Tolerance::atPercent(settings.scalePercent));
+}
+
+// A table of six rows of four empty cells on the page, every cell ruled
+// below and to its right with lines of the style given, framed in the
+// frame's style, black: false when it was not placed.
+bool addRuledTable(Plot *page, int lineStyle, int frameStyle)
+{
+    MPTable table;
+    table.setTableSize(6, 4, true);
+    MPTableCellStyle ruled;
+    ruled.hLineStyle = short(lineStyle);
+    ruled.vLineStyle = short(lineStyle);
+    for (int r = 0; r < 6; ++r)
+        for (int c = 0; c < 4; ++c)
+            table.setCell(r, c, ruled, QString());
+    table.setFrameStyle(MPTableFrameStyle(frameStyle, 7));
+    // Cells of 30 by 15 points: nothing of an empty one takes room.
+    MPTableOptions sized;
+    sized.minColumnSize = 30;
+    sized.minRowSize = 15;
+    table.setTableOptions(sized);
+    return page->doAddObject(PlotObject(new TableObject(page->MapPtLowToRef(QPointF(40, 40)), table, Attributes())), 1,
+                             -1, -1) > 0;
 }
 
 } // namespace
@@ -1116,27 +1162,46 @@ private slots:
             QSKIP("the reader of the format is not installed");
         LayoutWindow *layout = layoutWindow();
         QVERIFY(layout);
-        MPTable table;
-        table.setTableSize(6, 4, true);
-        MPTableCellStyle ruled;
-        ruled.hLineStyle = short(lineStyle);
-        ruled.vLineStyle = short(lineStyle);
-        for (int r = 0; r < 6; ++r)
-            for (int c = 0; c < 4; ++c)
-                table.setCell(r, c, ruled, QString());
-        table.setFrameStyle(MPTableFrameStyle(frameStyle, 7));
-        // Cells of 30 by 15 points: nothing of an empty one takes room.
-        MPTableOptions sized;
-        sized.minColumnSize = 30;
-        sized.minRowSize = 15;
-        table.setTableOptions(sized);
-        Plot *page = layout->getPlot();
-        QVERIFY(page->doAddObject(PlotObject(new TableObject(page->MapPtLowToRef(QPointF(40, 40)), table,
-                                                             Attributes())),
-                                  1, -1, -1) > 0);
+        QVERIFY(addRuledTable(layout->getPlot(), lineStyle, frameStyle));
         const QString difference = svgPageDifferencePixelForPixel(layout, percent);
         layout->resetToDefaults();
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    }
+
+    // A table ruled with patterned lines (styles 5 and 7, a checkerboard of
+    // ink and paper), exported as SVG: the reader draws the lines where the
+    // window does and patterned as the window does, with about as much ink.
+    // The writer stroked them in solid ink, twice the window's.
+    void patternedTableLinesKeepTheirPattern_data()
+    {
+        QTest::addColumn<int>("percent");
+        QTest::addColumn<int>("lineStyle");
+        for (const int percent : {100, 139, 300})
+            for (const int line : {5, 7})
+                QTest::addRow("at %d%%, lines of style %d", percent, line) << percent << line;
+    }
+
+    void patternedTableLinesKeepTheirPattern()
+    {
+        QFETCH(int, percent);
+        QFETCH(int, lineStyle);
+        if (VectorPictures::tool("rsvg-convert").isEmpty())
+            QSKIP("the reader of the format is not installed");
+        LayoutWindow *layout = layoutWindow();
+        QVERIFY(layout);
+        // No frame: the ink on the page is the patterned rules' alone.
+        QVERIFY(addRuledTable(layout->getPlot(), lineStyle, 0));
+        QImage read, own;
+        const QString failed = readBackAndDrawing(layout, false, pageSettings(percent, QSizeF()), read, own);
+        layout->resetToDefaults();
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
+        const QString difference =
+            VectorPictures::difference(read, own, VectorPictures::Tolerance::atPercent(percent));
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+        const double drawnInk = inkOf(own), readInk = inkOf(read);
+        QVERIFY(drawnInk > 0);
+        QVERIFY2(std::fabs(readInk - drawnInk) <= drawnInk / 4,
+                 qPrintable(QStringLiteral("%1 pixels of ink in place of %2").arg(readInk).arg(drawnInk)));
     }
 
     // Holes of paper in ink, a hundred of them, which the reader has filled:
