@@ -558,9 +558,18 @@ void MPTable::drawEdgeLine(QPainter *painter, const QRectF &rect, int style, int
             // An SVG reader smooths a line on a pixel's edge over the two
             // pixels beside it, where the window draws one of them: it is
             // moved onto that one.
-            const QPointF a = bottom ? QPointF(from, at) : QPointF(at, from);
-            const QPointF b = bottom ? QPointF(to, at) : QPointF(at, to);
-            strokeOnScreenPixels(*painter, painter->pen(), a, [&] { painter->drawLine(a, b); }, b - a);
+            // A patterned line (styles 5 and 7) is filled with its pattern
+            // where the writer would stroke it in one solid colour.
+            const QLineF line(bottom ? QPointF(from, at) : QPointF(at, from), bottom ? QPointF(to, at) : QPointF(at, to));
+            strokeOnScreenPixels(
+                *painter, painter->pen(), line.p1(),
+                [&] {
+                    if (strokesAsPatternFill(*painter, painter->pen()))
+                        strokePatterned(*painter, linesPath(&line, 1), painter->pen());
+                    else
+                        painter->drawLine(line);
+                },
+                line.p2() - line.p1());
         }
     };
     if (style == 8) {

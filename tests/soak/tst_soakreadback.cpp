@@ -5,6 +5,7 @@
 
 #include "LayoutPages.h"
 #include "core/ColorIndexes.h"
+#include "core/DashPatterns.h"
 #include "core/ImageSettings.h"
 #include "data/window/DataWindow.h"
 #include "docfiles/ImageExport.h"
@@ -228,7 +229,7 @@ ImageSettings pageSettings(int percent, const QSizeF &frame)
 // File > Save As saves it: the picture the format's reader draws of it (null
 // when it draws none) and the page's own drawing. Empty when both were made,
 // else what failed.
-QString readBackAndDrawing(PlotWindow *window, bool pdf, ImageSettings &settings, QImage &read, QImage &own)
+QString readBackAndDrawing(PlotWindow *window, bool pdf, ImageSettings settings, QImage &read, QImage &own)
 {
     QTemporaryDir dir;
     if (!dir.isValid())
@@ -255,6 +256,20 @@ QString exportDifference(PlotWindow *window, bool pdf, ImageSettings settings,
     return VectorPictures::difference(read, own,
                                       tolerance ? *tolerance
                                                 : VectorPictures::Tolerance::atPercent(settings.scalePercent));
+}
+
+// How much ink a picture holds: each pixel's darkest channel below white,
+// summed, in pixels of black.
+double inkOf(const QImage &picture)
+{
+    const QImage in = picture.convertToFormat(QImage::Format_RGB32);
+    double ink = 0;
+    for (int y = 0; y < in.height(); ++y) {
+        const auto *row = reinterpret_cast<const QRgb *>(in.constScanLine(y));
+        for (int x = 0; x < in.width(); ++x)
+            ink += (255 - std::min(qRed(row[x]), std::min(qGreen(row[x]), qBlue(row[x])))) / 255.0;
+    }
+    return ink;
 }
 
 // The layout's page of lines alone, without text or curves, saved as SVG at
@@ -386,6 +401,67 @@ QString patternDifference(PlotWindow *window, bool pdf, ImageSettings settings)
     exact.share = 0;
     exact.slack = 0;
     return VectorPictures::difference(read.copy(inside), own.copy(inside), exact);
+}
+
+// A table of six rows of four empty cells on the page, every cell ruled
+// below and to its right with lines of the style given, framed in the
+// frame's style, black: false when it was not placed.
+bool addRuledTable(Plot *page, int lineStyle, int frameStyle)
+{
+    MPTable table;
+    table.setTableSize(6, 4, true);
+    MPTableCellStyle ruled;
+    ruled.hLineStyle = short(lineStyle);
+    ruled.vLineStyle = short(lineStyle);
+    for (int r = 0; r < 6; ++r)
+        for (int c = 0; c < 4; ++c)
+            table.setCell(r, c, ruled, QString());
+    table.setFrameStyle(MPTableFrameStyle(frameStyle, 7));
+    // Cells of 30 by 15 points: nothing of an empty one takes room.
+    MPTableOptions sized;
+    sized.minColumnSize = 30;
+    sized.minRowSize = 15;
+    table.setTableOptions(sized);
+    return page->doAddObject(PlotObject(new TableObject(page->MapPtLowToRef(QPointF(40, 40)), table, Attributes())), 1,
+                             -1, -1) > 0;
+}
+
+// Of the window's narrow gaps of paper between outlines (one or two pixels
+// of paper along a row or a column with ink either side), the share the
+// reader's picture inks: a reader that greys a one-pixel outline over the
+// pixels beside it runs outlines a pixel or two apart together.
+double shareOfGapsInked(const QImage &read, const QImage &own)
+{
+    const QImage a = own.convertToFormat(QImage::Format_RGB32), b = read.convertToFormat(QImage::Format_RGB32);
+    const VectorPictures::Tolerance t;
+    const auto darkest = [](const QImage &image, int x, int y) {
+        const QRgb pixel = reinterpret_cast<const QRgb *>(image.constScanLine(y))[x];
+        return std::min(qRed(pixel), std::min(qGreen(pixel), qBlue(pixel)));
+    };
+    const int w = std::min(a.width(), b.width()), h = std::min(a.height(), b.height());
+    const auto ink = [&](int x, int y) { return x >= 0 && y >= 0 && x < w && y < h && darkest(a, x, y) < t.ink; };
+    // Paper at x, y with ink within two pixels before it and after it along
+    // the direction, and no more than two pixels of paper in between.
+    const auto inGap = [&](int x, int y, int dx, int dy) {
+        for (int before = 1; before <= 2; ++before)
+            for (int after = 1; before + after <= 3; ++after)
+                if (ink(x - before * dx, y - before * dy) && ink(x + after * dx, y + after * dy)) {
+                    bool paper = true;
+                    for (int k = 1 - before; k < after && paper; ++k)
+                        paper = darkest(a, x + k * dx, y + k * dy) >= t.paper;
+                    if (paper)
+                        return true;
+                }
+        return false;
+    };
+    qint64 gaps = 0, inked = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (darkest(a, x, y) >= t.paper && (inGap(x, y, 1, 0) || inGap(x, y, 0, 1))) {
+                ++gaps;
+                inked += darkest(b, x, y) < t.ink;
+            }
+    return gaps > 0 ? double(inked) / double(gaps) : 1.0;
 }
 
 } // namespace
@@ -1246,24 +1322,7 @@ private slots:
             QSKIP("the reader of the format is not installed");
         LayoutWindow *layout = layoutWindow();
         QVERIFY(layout);
-        MPTable table;
-        table.setTableSize(6, 4, true);
-        MPTableCellStyle ruled;
-        ruled.hLineStyle = short(lineStyle);
-        ruled.vLineStyle = short(lineStyle);
-        for (int r = 0; r < 6; ++r)
-            for (int c = 0; c < 4; ++c)
-                table.setCell(r, c, ruled, QString());
-        table.setFrameStyle(MPTableFrameStyle(frameStyle, 7));
-        // Cells of 30 by 15 points: nothing of an empty one takes room.
-        MPTableOptions sized;
-        sized.minColumnSize = 30;
-        sized.minRowSize = 15;
-        table.setTableOptions(sized);
-        Plot *page = layout->getPlot();
-        QVERIFY(page->doAddObject(PlotObject(new TableObject(page->MapPtLowToRef(QPointF(40, 40)), table,
-                                                             Attributes())),
-                                  1, -1, -1) > 0);
+        QVERIFY(addRuledTable(layout->getPlot(), lineStyle, frameStyle));
         const QString difference = svgPageDifferencePixelForPixel(layout, percent);
         layout->resetToDefaults();
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
@@ -1443,6 +1502,96 @@ private slots:
         const Columns zigzag(120, [](int c, int r) { return c == 0 ? r / 2.0 : double(r % 2); });
         const QString difference = dashedLineDifference(zigzag, style, width, pdf, percent);
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    }
+
+    // A table ruled with patterned lines (styles 5 and 7, a checkerboard of
+    // ink and paper), exported as SVG: the reader draws the lines where the
+    // window does and patterned as the window does, with about as much ink.
+    // The writer stroked them in solid ink, twice the window's.
+    void patternedTableLinesKeepTheirPattern_data()
+    {
+        QTest::addColumn<int>("percent");
+        QTest::addColumn<int>("lineStyle");
+        for (const int percent : {100, 139, 300})
+            for (const int line : {5, 7})
+                QTest::addRow("at %d%%, lines of style %d", percent, line) << percent << line;
+    }
+
+    void patternedTableLinesKeepTheirPattern()
+    {
+        QFETCH(int, percent);
+        QFETCH(int, lineStyle);
+        if (VectorPictures::tool("rsvg-convert").isEmpty())
+            QSKIP("the reader of the format is not installed");
+        LayoutWindow *layout = layoutWindow();
+        QVERIFY(layout);
+        // No frame: the ink on the page is the patterned rules' alone.
+        QVERIFY(addRuledTable(layout->getPlot(), lineStyle, 0));
+        QImage read, own;
+        const QString failed = readBackAndDrawing(layout, false, pageSettings(percent, QSizeF()), read, own);
+        layout->resetToDefaults();
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
+        const QString difference =
+            VectorPictures::difference(read, own, VectorPictures::Tolerance::atPercent(percent));
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+        const double drawnInk = inkOf(own), readInk = inkOf(read);
+        QVERIFY(drawnInk > 0);
+        QVERIFY2(std::fabs(readInk - drawnInk) <= drawnInk / 4,
+                 qPrintable(QStringLiteral("%1 pixels of ink in place of %2").arg(readInk).arg(drawnInk)));
+    }
+
+    // Ovals on the page, one inside the next with a pixel of paper between
+    // their outlines, exported as PDF or SVG: the reader keeps that paper
+    // where the window has it. A one-pixel outline was handed to the reader
+    // as the curve itself, which it greyed over the pixels either side, and
+    // an outline of an odd width was moved half a pixel, as a straight line
+    // is, where the window draws the band about the curve: two gaps in five
+    // and more filled with ink.
+    void nestedOvalsKeepThePaperBetween_data()
+    {
+        QTest::addColumn<bool>("pdf");
+        QTest::addColumn<int>("percent");
+        QTest::addColumn<int>("thickness");
+        for (const bool pdf : {true, false})
+            for (const int percent : {100, 139, 300})
+                for (const int thickness : {0, 2, 3, 4, 6})
+                    QTest::addRow("%s at %d%%, lines of thickness %d", pdf ? "pdf" : "svg", percent, thickness)
+                        << pdf << percent << thickness;
+    }
+
+    void nestedOvalsKeepThePaperBetween()
+    {
+        QFETCH(bool, pdf);
+        QFETCH(int, percent);
+        QFETCH(int, thickness);
+        if (VectorPictures::tool(pdf ? "pdftoppm" : "rsvg-convert").isEmpty())
+            QSKIP("the reader of the format is not installed");
+        LayoutWindow *layout = layoutWindow();
+        QVERIFY(layout);
+        Plot *page = layout->getPlot();
+        Attributes outlined;
+        outlined.lineThickness = short(thickness);
+        // The outlines a pen's width and a pixel apart, wider than tall.
+        const double scale = percent / 100.0;
+        const double pen = getScaledLineThickness(thickness, 72 * scale);
+        const double step = (pen + 1) / scale;
+        for (int k = 0; k < 8; ++k) {
+            const double rx = 20 + k * step, ry = 10 + k * step;
+            QVERIFY(page->doAddObject(PlotObject(new OvalObject(
+                                          page->MapRectLowToRef(QRectF(200 - rx, 200 - ry, 2 * rx, 2 * ry)), outlined)),
+                                      1, -1, -1) > 0);
+        }
+        QImage read, own;
+        const QString failed = readBackAndDrawing(layout, pdf, pageSettings(percent, QSizeF()), read, own);
+        layout->resetToDefaults();
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
+        const QString difference = VectorPictures::difference(read, own, VectorPictures::Tolerance::atPercent(percent));
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+        // The smoothing of a wide band's edges, which fall within pixels at
+        // even and fractional widths, inks up to a quarter of the gaps; an
+        // outline off the window's pixels inked two in five and more.
+        const double inked = shareOfGapsInked(read, own);
+        QVERIFY2(inked <= 1.0 / 3, qPrintable(QStringLiteral("%1 % of the gaps inked").arg(100 * inked)));
     }
 
     // Holes of paper in ink, a hundred of them, which the reader has filled:

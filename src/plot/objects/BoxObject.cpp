@@ -55,8 +55,9 @@ namespace
 {
 
 // The rounded box and the oval: the shadow, moved by twice the line width,
-// only under a fill; thickness 10 otherwise strokes like any other.
-void drawFilledShape(QPainter *painter, const QPainterPath &shape, const ObjectPaint &paint)
+// only under a fill; thickness 10 otherwise strokes like any other. A curved
+// shape's outline (the oval's) is placed on the screen's pixels as a curve.
+void drawFilledShape(QPainter *painter, const QPainterPath &shape, const ObjectPaint &paint, bool curved)
 {
     const Attributes &a = paint.attributes;
     painter->save();
@@ -68,7 +69,7 @@ void drawFilledShape(QPainter *painter, const QPainterPath &shape, const ObjectP
             fillPatterned(*painter, shape.translated(2 * paint.width, 2 * paint.width), paint.penBrush);
         fillPatterned(*painter, shape, paint.fillBrush);
     }
-    strokeObjectOutline(painter, shape, paint);
+    strokeObjectOutline(painter, shape, paint, curved);
     painter->restore();
 }
 
@@ -99,7 +100,7 @@ void RBoxObject::draw(QPainter *painter, PlotHost *plot, double resolution, doub
     getCornerRadius(rx, ry, resolution);
     QPainterPath shape;
     shape.addRoundedRect(r, rx, ry, Qt::AbsoluteSize);
-    drawFilledShape(painter, shape, ObjectPaint(attributes, plot->getColorTable(), resolution, r, creating));
+    drawFilledShape(painter, shape, ObjectPaint(attributes, plot->getColorTable(), resolution, r, creating), false);
     if (selectionLevel != 0 && onScreen)
         drawBoundingCorners(painter, plot->MapRectLowToScreen(getBoundingRect(plot, 0)));
 }
@@ -121,7 +122,7 @@ void OvalObject::draw(QPainter *painter, PlotHost *plot, double resolution, doub
     const QRectF r = plot->MapRectRefToLocal(box, frame);
     QPainterPath shape;
     shape.addEllipse(r);
-    drawFilledShape(painter, shape, ObjectPaint(attributes, plot->getColorTable(), resolution, r, creating));
+    drawFilledShape(painter, shape, ObjectPaint(attributes, plot->getColorTable(), resolution, r, creating), true);
     if (selectionLevel != 0 && onScreen)
         drawBoundingCorners(painter, plot->MapRectLowToScreen(getBoundingRect(plot, 0)));
 }

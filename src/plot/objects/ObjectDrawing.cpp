@@ -143,8 +143,12 @@ bool drawsDashedWhole(QPainter *painter, const QRectF &bounds, const QPen &pen, 
     return shown.isEmpty() || shown.contains(bounds);
 }
 
-// onLine is a point of the outline, for the pixels its lines fall on.
-template <typename Draw> void strokeWith(QPainter *painter, const ObjectPaint &paint, const QPointF &onLine, Draw draw)
+// onLine is a point of the outline, for the pixels its lines fall on; a
+// curve, when given, is the outline itself, drawn for a one-pixel pen through
+// the pixels the screen gives it (curveOnScreenPixels).
+template <typename Draw>
+void strokeWith(QPainter *painter, const ObjectPaint &paint, const QPointF &onLine, Draw draw,
+                const QPainterPath *curve = nullptr)
 {
     const Attributes &a = paint.attributes;
     if (a.penPattern == 0 || a.lineStyle == NoLineStyle)
@@ -154,7 +158,17 @@ template <typename Draw> void strokeWith(QPainter *painter, const ObjectPaint &p
     // times more on outlines of many points.
     const auto drawWith = [&](const QPen &pen) {
         painter->setPen(pen);
-        strokeOnScreenPixels(*painter, pen, onLine, draw);
+        if (!curve) {
+            strokeOnScreenPixels(*painter, pen, onLine, draw);
+            return;
+        }
+        // A wider curve is not moved: the screen fills the band about the
+        // curve itself, as the reader does.
+        const QPainterPath onPixels = curveOnScreenPixels(*painter, pen, *curve);
+        if (onPixels != *curve)
+            strokePatterned(*painter, onPixels, pen);
+        else
+            draw();
     };
     painter->setBrush(Qt::NoBrush);
     drawWith(paint.outlinePen());
@@ -164,21 +178,25 @@ template <typename Draw> void strokeWith(QPainter *painter, const ObjectPaint &p
 
 } // namespace
 
-void strokeObjectOutline(QPainter *painter, const QPainterPath &outline, const ObjectPaint &paint)
+void strokeObjectOutline(QPainter *painter, const QPainterPath &outline, const ObjectPaint &paint, bool curved)
 {
-    strokeWith(painter, paint, outline.isEmpty() ? QPointF() : outline.elementAt(0), [&]() {
-        QRectF shown;
-        if (drawsDashedWhole(painter, outline.controlPointRect(), painter->pen(), shown)) {
-            if (strokesAsPatternFill(*painter, painter->pen()))
-                strokePatterned(*painter, outline, painter->pen());
-            else
-                painter->drawPath(outline);
-            return;
-        }
-        const QPen pen = painter->pen();
-        for (const QPolygonF &part : outline.toSubpathPolygons())
-            drawDashedPieces(painter, part, false, pen, shown);
-    });
+    const QPointF onLine = outline.isEmpty() ? QPointF() : QPointF(outline.elementAt(0));
+    strokeWith(
+        painter, paint, onLine,
+        [&]() {
+            QRectF shown;
+            if (drawsDashedWhole(painter, outline.controlPointRect(), painter->pen(), shown)) {
+                if (strokesAsPatternFill(*painter, painter->pen()))
+                    strokePatterned(*painter, outline, painter->pen());
+                else
+                    painter->drawPath(outline);
+                return;
+            }
+            const QPen pen = painter->pen();
+            for (const QPolygonF &part : outline.toSubpathPolygons())
+                drawDashedPieces(painter, part, false, pen, shown);
+        },
+        curved ? &outline : nullptr);
 }
 
 void drawPointListWithPen(QPainter *painter, const QVector<QPointF> &points, bool closed)

@@ -36,8 +36,12 @@ struct ObjectPaint {
 // Strokes an outline by the thickness and dash rules of the framed shapes:
 // with the frame pen, solid or dashed; a double line gets the one-point
 // inner line over it.
-// Nothing when the pen pattern is 0 or the line style strokes nothing.
-void strokeObjectOutline(QPainter *painter, const QPainterPath &outline, const ObjectPaint &paint);
+// Nothing when the pen pattern is 0 or the line style strokes nothing. A
+// curved outline (an oval's) of a one-pixel pen is drawn in SVG and PDF
+// exports through the pixels the screen gives it (curveOnScreenPixels); a
+// wider one is not moved onto them, as the screen widens the curve itself.
+void strokeObjectOutline(QPainter *painter, const QPainterPath &outline, const ObjectPaint &paint,
+                         bool curved = false);
 // The same along a point list, closed on request.
 void strokeObjectOutline(QPainter *painter, const QVector<QPointF> &points, bool closed, const ObjectPaint &paint);
 // A polyline (or polygon outline) with the painter's pen; a dashed one much
