@@ -184,8 +184,16 @@ public:
         const DirtyFlags flags = state.state();
         if (flags & DirtyTransform)
             matrix = state.transform();
-        if (flags & DirtyPen)
+        if (flags & DirtyPen) {
             pen = state.pen();
+            // A pen without a brush paints nothing on the screen, but the
+            // SVG and PDF writers stroke it in its colour, and the line a
+            // pixel wide drawn over a thinner stroke too: a picture holding
+            // its letters as outlines under such a pen came out with each
+            // letter traced in black.
+            if (pen.brush().style() == Qt::NoBrush)
+                pen.setStyle(Qt::NoPen);
+        }
         if (flags & DirtyBrush)
             brush = state.brush();
         if (flags & DirtyBrushOrigin)

@@ -37,6 +37,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPicture>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -1538,6 +1539,83 @@ private slots:
         QVERIFY(drawnInk > 0);
         QVERIFY2(std::fabs(readInk - drawnInk) <= drawnInk / 4,
                  qPrintable(QStringLiteral("%1 pixels of ink in place of %2").arg(readInk).arg(drawnInk)));
+    }
+
+    // A pasted picture whose letters are filled outlines drawn under a pen
+    // without a brush, as a picture recorded elsewhere may hold them, shrunk
+    // from the large size they were recorded at; the plot saved as SVG or
+    // PDF: the reader draws the letters in their own pale colour, as the
+    // window does. Such a pen paints nothing on the screen, but the writers
+    // stroked it in its colour, and the playback drew a line a pixel wide
+    // over each of its strokes made thinner than that: every letter came out
+    // traced in black.
+    void pastedLettersWithoutAStrokeStayUnstroked_data()
+    {
+        QTest::addColumn<bool>("pdf");
+        QTest::addColumn<int>("percent");
+        for (const bool pdf : {false, true})
+            for (const int percent : {100, 300})
+                QTest::addRow("%s at %d%%", pdf ? "PDF" : "SVG", percent) << pdf << percent;
+    }
+
+    void pastedLettersWithoutAStrokeStayUnstroked()
+    {
+        QFETCH(bool, pdf);
+        QFETCH(int, percent);
+        if (VectorPictures::tool(pdf ? "pdftoppm" : "rsvg-convert").isEmpty())
+            QSKIP("the reader of the format is not installed");
+        // Pale enough to be paper to the comparison: any black drawn over
+        // the letters is ink that matches nothing of the window's.
+        const QColor pale(0xe8, 0xf4, 0xff);
+        QVERIFY(std::min(pale.red(), std::min(pale.green(), pale.blue())) >= VectorPictures::Tolerance().paper);
+        QPicture picture;
+        {
+            QPainter painter(&picture);
+            painter.setPen(QPen(QBrush(), 1));
+            painter.setBrush(pale);
+            QFont font(QStringLiteral("DejaVu Sans"));
+            font.setPixelSize(120);
+            const double shrink = 1 / 12.7;
+            for (int line = 0; line < 8; ++line) {
+                QPainterPath letters;
+                letters.addText(QPointF(0, 0), font, QStringLiteral("Data 2151 -36.180"));
+                painter.save();
+                painter.translate(10, 20 + 12 * line);
+                painter.scale(shrink, shrink);
+                // One outline a letter, as such pictures hold them.
+                for (const QPolygonF &piece : letters.toFillPolygons())
+                    painter.drawPolygon(piece);
+                painter.restore();
+            }
+        }
+        PlotWindow *window =
+            app()->createNewPlotWin(GetMasterPlotSettings(), GetGeneralFitTable(), PlotTypes::Scatter, false, false);
+        const bool pasted = window->getPlot()->addPictureObject(picture, 1, false) > 0;
+        const ImageSettings settings = pageSettings(percent, QSizeF());
+        QImage read, own;
+        const QString failed = readBackAndDrawing(window, pdf, settings, read, own);
+        window->doClose(true);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(pasted);
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
+        const QString difference =
+            VectorPictures::difference(read, own, VectorPictures::Tolerance::atPercent(settings.scalePercent));
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+        // The letters are there, in their tint: paper to the comparison, they
+        // would not be missed if they were left out.
+        const auto tinted = [](const QImage &picture) {
+            const QImage in = picture.convertToFormat(QImage::Format_RGB32);
+            int count = 0;
+            for (int y = 0; y < in.height(); ++y) {
+                const auto *row = reinterpret_cast<const QRgb *>(in.constScanLine(y));
+                for (int x = 0; x < in.width(); ++x)
+                    count += qBlue(row[x]) - qRed(row[x]) >= 8;
+            }
+            return count;
+        };
+        const int inOwn = tinted(own), inRead = tinted(read);
+        QVERIFY2(inOwn > 0 && inRead >= inOwn / 2,
+                 qPrintable(QStringLiteral("%1 tinted pixels read, %2 drawn").arg(inRead).arg(inOwn)));
     }
 
     // Ovals on the page, one inside the next with a pixel of paper between
