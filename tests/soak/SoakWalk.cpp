@@ -452,6 +452,16 @@ Step StepSource::next()
     return step;
 }
 
+void setUpWalkEnvironment(const QTemporaryDir &home)
+{
+    qputenv("HOME", home.path().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/config")).toLocal8Bit());
+    qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/data")).toLocal8Bit());
+    qputenv("XDG_CACHE_HOME", (home.path() + QStringLiteral("/cache")).toLocal8Bit());
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
 QVector<Step> readSteps(const QString &path, QString *error)
 {
     QVector<Step> steps;
@@ -1594,6 +1604,14 @@ void Walk::afterStep()
         if (failed.isEmpty())
             checkExports();
     }
+    // The copies the walk kept of what this step saved (a layout page with
+    // its own plot canvas and tools, and its file in every version with and
+    // without its plots) have served the checks above. They are the walk's,
+    // not the program's, and go before the memory is measured: kept from a
+    // layout saved on a check's step of seed 284, they put the heap with
+    // every document closed at 36 MB, where without them it is 16 MB.
+    for (AsSaved &kept : savedAsItWas)
+        kept = AsSaved();
     if (failed.isEmpty())
         trackDocuments();
     if (failed.isEmpty() && (stepIndex % 25 == 24 || stepIndex % 150 == 149)) {
@@ -2431,6 +2449,22 @@ QString classesGrown(const QHash<QByteArray, int> &first, const QHash<QByteArray
 }
 
 QHash<QByteArray, int> firstIdleClasses;
+QVector<QPointer<QWidget>> firstIdleWindows;
+
+// The windows that came since the first check with none open, named with
+// their class, title and whether they show: which window stays behind.
+QString windowsSince(const QVector<QPointer<QWidget>> &first)
+{
+    QStringList text;
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (window->parent() || first.contains(QPointer<QWidget>(window)))
+            continue;
+        text << QStringLiteral("%1 \"%2\"%3")
+                    .arg(QString::fromLatin1(window->metaObject()->className()), window->windowTitle(),
+                         window->isVisible() ? QString() : QStringLiteral(" hidden"));
+    }
+    return text.isEmpty() ? QStringLiteral("none") : text.join(QStringLiteral(", "));
+}
 
 // The bytes of a picture pasted into a plot or the layout page, of its
 // recorded drawing or its pixels: a copied plot of many points pastes as a
@@ -2647,11 +2681,18 @@ void Walk::checkMemory()
         if (trace) {
             std::fprintf(stderr, "soak:   with no documents: resident %lld MB, heap %lld MB, %d objects, %d windows\n",
                          now / 1024, heap / 1024, objects, int(QApplication::topLevelWidgets().size()));
-            if (memoryChecks == 2)
+            if (memoryChecks == 2) {
                 firstIdleClasses = liveClasses();
-            else if (memoryChecks > 2)
+                firstIdleWindows.clear();
+                for (QWidget *window : QApplication::topLevelWidgets())
+                    if (!window->parent())
+                        firstIdleWindows.append(window);
+            } else if (memoryChecks > 2) {
                 std::fprintf(stderr, "soak:   objects since the first check: %s\n",
                              qPrintable(classesGrown(firstIdleClasses, liveClasses())));
+                std::fprintf(stderr, "soak:   windows since the first check: %s\n",
+                             qPrintable(windowsSince(firstIdleWindows)));
+            }
         }
         return;
     }

@@ -47,6 +47,7 @@ class QDialog;
 class QTimer;
 class QMessageBox;
 class QWidget;
+class tst_SoakMemory;
 
 namespace Soak
 {
@@ -97,6 +98,10 @@ private:
     std::mt19937 rng;
 };
 
+// The program's home, preferences and start-up files are its own on every
+// run, in the folder given; without a display it draws offscreen.
+void setUpWalkEnvironment(const QTemporaryDir &home);
+
 QVector<Step> readSteps(const QString &path, QString *error);
 bool writeSteps(const QString &path, const QVector<Step> &steps);
 
@@ -144,6 +149,9 @@ public:
     QString failure() const { return failed; }
 
 private:
+    // Sets up a step's saves on real documents to run the walk's own checks on.
+    friend class ::tst_SoakMemory;
+
     // Randomness of the step being run, also used by the dialog answers.
     quint32 random(quint32 bound);
     template <typename Button>

@@ -242,14 +242,8 @@ int shrink(const QString &program, quint32 seed, int count, const QString &out)
 
 int main(int argc, char *argv[])
 {
-    // The program's home, preferences and start-up files are its own on every run.
     QTemporaryDir home;
-    qputenv("HOME", home.path().toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/config")).toLocal8Bit());
-    qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/data")).toLocal8Bit());
-    qputenv("XDG_CACHE_HOME", (home.path() + QStringLiteral("/cache")).toLocal8Bit());
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    Soak::setUpWalkEnvironment(home);
     qputenv("QT_LOGGING_RULES", "*.debug=false;*.warning=false");
 #ifdef MP_SOAK_ASAN
     __sanitizer_set_death_callback(sayCrash);
