@@ -1608,11 +1608,14 @@ private slots:
         QTest::addColumn<int>("percent");
         QTest::addColumn<int>("thickness");
         for (const bool pdf : {true, false})
-            for (const int percent : {100, 300})
+            for (const int percent : {100, 139, 300})
                 for (const int thickness : {0, 2})
-                    QTest::addRow("%s at %d%%, lines of thickness %d", pdf ? "pdf" : "svg", percent,
-                                  thickness)
-                        << pdf << percent << thickness;
+                    // A point's line at 139% is no whole number of pixels,
+                    // which the screen and a reader each widen their own way.
+                    if (percent != 139 || thickness == 0)
+                        QTest::addRow("%s at %d%%, lines of thickness %d", pdf ? "pdf" : "svg", percent,
+                                      thickness)
+                            << pdf << percent << thickness;
     }
 
     void frameSidesOnTheWindowsPixels()
