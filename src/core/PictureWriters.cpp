@@ -622,9 +622,13 @@ QPointF svgPixelGridShift(const QPainter &painter, const QPen &pen, const QPoint
     // near edge is on the first of them.
     const QTransform t = screenPixelTransform(painter);
     const QPointF at = t.map(onLine);
-    const auto along = [w](double centre) {
+    // The screen's rasterizer takes a coordinate to a 64th of a pixel: an
+    // edge a hair short of a pixel's centre is on it there (a frame's side
+    // at 139.493 covered the pixel after).
+    const auto onScreen = [](double coordinate) { return std::round(coordinate * 64) / 64; };
+    const auto along = [w, &onScreen](double centre) {
         const double nearEdge = centre - w / 2;
-        return std::floor(nearEdge - 0.5) + 1 - nearEdge;
+        return std::floor(onScreen(nearEdge) - 0.5) + 1 - nearEdge;
     };
     double dx = along(at.x());
     double dy = along(at.y());

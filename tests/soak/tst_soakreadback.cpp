@@ -1672,6 +1672,61 @@ private slots:
         QVERIFY2(inked <= 1.0 / 3, qPrintable(QStringLiteral("%1 % of the gaps inked").arg(100 * inked)));
     }
 
+    // Boxes on the page framed in a solid line, each a part of a pixel wider
+    // and taller than whole pixels, exported as PDF or SVG: the reader draws
+    // every side of each frame on the pixels the window does, pixel for
+    // pixel. A frame was moved onto the pixels as a whole, by its top left
+    // corner, which left its right and bottom sides up to a pixel off the
+    // window's; the reader greyed each over two pixels, the paper beside it
+    // too (a column of paper between a placed plot's frame and an axis line
+    // beside it came out grey on a layout page).
+    void frameSidesOnTheWindowsPixels_data()
+    {
+        QTest::addColumn<bool>("pdf");
+        QTest::addColumn<int>("percent");
+        QTest::addColumn<int>("thickness");
+        for (const bool pdf : {true, false})
+            for (const int percent : {100, 139, 300})
+                for (const int thickness : {0, 2})
+                    // A point's line at 139% is no whole number of pixels,
+                    // which the screen and a reader each widen their own way.
+                    if (percent != 139 || thickness == 0)
+                        QTest::addRow("%s at %d%%, lines of thickness %d", pdf ? "pdf" : "svg", percent,
+                                      thickness)
+                            << pdf << percent << thickness;
+    }
+
+    void frameSidesOnTheWindowsPixels()
+    {
+        QFETCH(bool, pdf);
+        QFETCH(int, percent);
+        QFETCH(int, thickness);
+        if (VectorPictures::tool(pdf ? "pdftoppm" : "rsvg-convert").isEmpty())
+            QSKIP("the reader of the format is not installed");
+        LayoutWindow *layout = layoutWindow();
+        QVERIFY(layout);
+        Plot *page = layout->getPlot();
+        Attributes framed;
+        framed.lineThickness = short(thickness);
+        // Five by four boxes, their corners and sides at fifths and sevenths
+        // of a point: every part of a pixel across, at each percentage.
+        for (int k = 0; k < 20; ++k) {
+            const QRectF box(30 + 90 * (k % 5) + 0.2 * (k % 5), 30 + 60 * (k / 5) + 0.2 * (k / 5),
+                             70 + k / 7.0, 40 + k / 5.0 + k / 7.0);
+            QVERIFY(page->doAddObject(PlotObject(new BoxObject(page->MapRectLowToRef(box), framed)), 1, -1,
+                                      -1) > 0);
+        }
+        VectorPictures::Tolerance exact;
+        exact.reach = 0;
+        // pdftoppm greys the pixels inside a frame's corner by a quarter.
+        exact.ink = exact.paper = 160;
+        exact.share = 0;
+        exact.slack = 0;
+        const QString difference = exportDifference(layout, pdf, pageSettings(percent, QSizeF()), &exact);
+        layout->resetToDefaults();
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    }
+
     // Holes of paper in ink, a hundred of them, which the reader has filled:
     // up to three pixels each are the smoothing of strokes closer than a
     // pixel; four side by side are paper the reader lost.

@@ -45,6 +45,23 @@ void drawDashedOutline(QPainter *painter, const QRectF &r, const QPen &pen)
                          true);
 }
 
+// The box whose solid frame of pen, drawn now, has each of its four sides
+// on the pixels the screen gives it. Moved as a whole by its top left
+// corner, a frame of no whole number of pixels across had its right and
+// bottom sides up to a pixel off the screen's, which a reader greyed over
+// the two pixels they fell between. The box itself where nothing is moved.
+QRectF sidesOnScreenPixels(const QPainter &painter, const QPen &pen, const QRectF &r)
+{
+    if (!movesStrokesOnScreenPixels(painter))
+        return r;
+    const double right = r.left() + r.width();
+    const double bottom = r.top() + r.height();
+    QLineF sides[] = {QLineF(r.left(), r.top(), r.left(), bottom), QLineF(right, r.top(), right, bottom),
+                      QLineF(r.left(), r.top(), right, r.top()), QLineF(r.left(), bottom, right, bottom)};
+    placeLinesOnScreenPixels(painter, pen, sides, 4);
+    return QRectF(QPointF(sides[0].x1(), sides[2].y1()), QPointF(sides[1].x1(), sides[3].y1()));
+}
+
 } // namespace
 
 void drawAttributedBox(QPainter *painter, const QRectF &r, const Attributes &a, const QVector<QColor> &palette,
@@ -75,8 +92,11 @@ void drawAttributedBox(QPainter *painter, const QRectF &r, const Attributes &a, 
             pen.setDashPattern(dashes);
         painter->setPen(pen);
         painter->setBrush(Qt::NoBrush);
+        const bool single = a.lineStyle == SolidLineStyle && a.lineThickness != DoubleThickness &&
+                            a.lineThickness != ShadowThickness;
+        const QRectF sides = single ? sidesOnScreenPixels(*painter, pen, r) : r;
         QPainterPath outline;
-        outline.addRect(r);
+        outline.addRect(sides);
         const auto strokeFilled = [&]() {
             QPainterPathStroker stroker(pen);
             fillPatterned(*painter, stroker.createStroke(outline), penBrush);
@@ -99,7 +119,7 @@ void drawAttributedBox(QPainter *painter, const QRectF &r, const Attributes &a, 
         } else if (a.lineThickness == ShadowThickness) {
             fillPatterned(*painter, buildShadowFrame(r, w), penBrush);
         } else {
-            strokeOnScreenPixels(*painter, pen, r.topLeft(), stroke);
+            strokeOnScreenPixels(*painter, pen, sides.topLeft(), stroke);
         }
     }
     painter->restore();
