@@ -1,11 +1,21 @@
 #include "LayoutPages.h"
 
 #include "core/ImageSettings.h"
+#include "docfiles/PlotFile.h"
 #include "plot/canvas/Plot.h"
 #include "plot/objects/LayoutObject.h"
 #include "plot/windows/LayoutWindow.h"
 #include "plot/windows/PlotWindow.h"
+#include "shell/MPApplication.h"
+#include "shell/ProgramSettings.h"
 #include "shell/WindowLookup.h"
+#include "support/VectorPictures.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QDataStream>
+#include <QFont>
+#include <QGuiApplication>
 
 #include <algorithm>
 
@@ -88,6 +98,93 @@ QString layoutPageDifference(LayoutWindow *window, LayoutWindow *readBack, QImag
         }
     }
     return pictureDifference(readPage, windowPage, leftOut);
+}
+
+namespace
+{
+
+// While it lives, the application's font leaves the glyphs unhinted, and so
+// do the labels' fonts, which take their hinting from it.
+class UnhintedText
+{
+public:
+    UnhintedText() : before(QGuiApplication::font())
+    {
+        QFont font = before;
+        font.setHintingPreference(QFont::PreferNoHinting);
+        QGuiApplication::setFont(font);
+    }
+    ~UnhintedText() { QGuiApplication::setFont(before); }
+    UnhintedText(const UnhintedText &) = delete;
+    UnhintedText &operator=(const UnhintedText &) = delete;
+
+private:
+    const QFont before;
+};
+
+// The plot of the window drawn with the settings, its text unhinted: the
+// plot's file read into a window of its own, closed again, so that nothing
+// measured without hinting stays in the window's own objects.
+QImage drawnUnhinted(PlotWindow *window, ImageSettings settings)
+{
+    QByteArray bytes;
+    {
+        QDataStream stream(&bytes, QIODevice::WriteOnly);
+        if (doSaveAsPlotVersion(stream, window, PlotFile::CurrentVersion, false) != 0)
+            return QImage();
+    }
+    const UnhintedText unhinted;
+    PlotWindow *copy = MPApplication::instance()->createNewPlotWin(GetMasterPlotSettings(), GetGeneralFitTable(), 1,
+                                                                   false, false);
+    if (!copy)
+        return QImage();
+    QBuffer file(&bytes);
+    file.open(QIODevice::ReadOnly);
+    bool report = false;
+    int version = 0;
+    QImage image;
+    if (readPlotFile(file, copy, report, version) != 0 || copy->getPlot()->exportPlotImage(settings, image) != 0)
+        image = QImage();
+    copy->doClose(true);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return image;
+}
+
+} // namespace
+
+QString vectorExportDifference(PlotWindow *window, const QString &path, bool pdf, const ImageSettings &settings,
+                               QImage *read, QImage *drawn)
+{
+    // The vector formats offer neither the colour nor the transparency
+    // choice: they are drawn in colour on white.
+    ImageSettings onWhite = settings;
+    onWhite.isTransparent = false;
+    onWhite.imageHasColor = true;
+    QImage own;
+    if (window->getPlot()->exportPlotImage(onWhite, own) != 0)
+        return QString();
+    const QImage page = pdf ? VectorPictures::pdfPage(path, onWhite.scalePercent * 72.0 / 100)
+                            : VectorPictures::svgPicture(path, own.size());
+    if (read)
+        *read = page;
+    if (drawn)
+        *drawn = own;
+    const VectorPictures::Tolerance tolerance = VectorPictures::Tolerance::atPercent(onWhite.scalePercent);
+    const QString difference = VectorPictures::difference(page, own, tolerance);
+    if (difference.isEmpty() || qobject_cast<LayoutWindow *>(window))
+        return difference;
+    // The window hints its glyphs, which at a few pixels makes letters a
+    // row taller than their outlines; the readers draw the outlines. Where
+    // an opaque label's box hides the label before it, as crowded tick
+    // labels of a squeezed axis do, the window keeps that row of each
+    // hidden label and the reader nothing: the export holds when it is the
+    // plot drawn with the readers' unhinted letters. Anything else amiss
+    // differs from that drawing as well.
+    const QImage unhinted = drawnUnhinted(window, onWhite);
+    if (!unhinted.isNull() && unhinted.size() == own.size() &&
+        VectorPictures::difference(page, unhinted, tolerance).isEmpty())
+        return QString();
+    return difference;
 }
 
 } // namespace Soak

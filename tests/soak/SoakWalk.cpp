@@ -1755,25 +1755,20 @@ void Walk::checkExports()
 // size of the plot's own picture), is held to the plot drawn again with the settings it was exported with, on white, to
 // the tolerance of VectorPictures::difference: every pixel of ink or of
 // paper matched by one alike within two points (2 pixels at least), but
-// for one in 50,000 of them (48 at least).
+// for one in 50,000 of them (48 at least). A plot's export that differs
+// from the window's hinted letters alone holds when it matches the plot
+// drawn with the readers' unhinted ones (Soak::vectorExportDifference).
 void Walk::checkVectorExport(PlotWindow *window, const QString &path, bool pdf)
 {
     if (VectorPictures::tool(pdf ? "pdftoppm" : "rsvg-convert").isEmpty())
         return;
-    // The vector formats offer neither the colour nor the transparency
-    // choice: they are drawn in colour on white.
-    ImageSettings settings = GetImageSettings(0);
-    settings.isTransparent = false;
-    settings.imageHasColor = true;
-    QImage drawn;
-    if (window->getPlot()->exportPlotImage(settings, drawn) != 0)
+    const ImageSettings settings = GetImageSettings(0);
+    QImage read, drawn;
+    const QString difference = Soak::vectorExportDifference(window, path, pdf, settings, &read, &drawn);
+    if (drawn.isNull())
         return;
-    const QImage read = pdf ? VectorPictures::pdfPage(path, settings.scalePercent * 72.0 / 100)
-                            : VectorPictures::svgPicture(path, drawn.size());
     ++stats.roundTrips;
     ++stats.vectorExports;
-    const QString difference =
-        VectorPictures::difference(read, drawn, VectorPictures::Tolerance::atPercent(settings.scalePercent));
     if (trace)
         std::fprintf(stderr, "soak:   export %s read back by its reader, %d by %d%s\n", qPrintable(path), read.width(),
                      read.height(), qPrintable(difference.isEmpty() ? QString() : QStringLiteral(": ") + difference));

@@ -36,6 +36,7 @@
 #include <QDataStream>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPicture>
@@ -1832,6 +1833,96 @@ private slots:
         if (layout)
             layout->resetToDefaults();
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    }
+
+    // A plot squeezed into a frame of 5 by 1 cm, the opaque tick labels of
+    // its category axis closer together than their boxes are tall: each
+    // label's box hides the label before it, but for the top row of
+    // letters that the window's hinting makes a pixel taller than the
+    // outlines the readers draw. The walk's comparison holds for the export
+    // of that plot, and still sees a box the export lacks.
+    void crowdedOpaqueTickLabelsMatchTheirPlot_data()
+    {
+        QTest::addColumn<bool>("pdf");
+        QTest::addColumn<int>("percent");
+        QTest::addColumn<QSizeF>("frame"); // hundredths of an inch
+        QTest::addColumn<bool>("minimized");
+        QTest::addColumn<bool>("boxAdded");
+        const QSizeF squeezed(196.85, 39.3701), wider(236.22, 39.3701);
+        QTest::newRow("PDF at 400%, 5 by 1 cm") << true << 400 << squeezed << false << false;
+        QTest::newRow("PDF at 400%, 5 by 1 cm, white space cut") << true << 400 << squeezed << true << false;
+        QTest::newRow("PDF at 300%, 6 by 1 cm") << true << 300 << wider << false << false;
+        QTest::newRow("PDF at 278%, 5 by 1 cm") << true << 278 << squeezed << false << false;
+        QTest::newRow("PDF at 100%, 5 by 1 cm") << true << 100 << squeezed << false << false;
+        QTest::newRow("SVG at 400%, 5 by 1 cm") << false << 400 << squeezed << false << false;
+        QTest::newRow("SVG at 278%, 5 by 1 cm") << false << 278 << squeezed << false << false;
+        QTest::newRow("PDF at 400%, 5 by 1 cm, a box added since") << true << 400 << squeezed << false << true;
+        QTest::newRow("SVG at 400%, 5 by 1 cm, a box added since") << false << 400 << squeezed << false << true;
+    }
+
+    void crowdedOpaqueTickLabelsMatchTheirPlot()
+    {
+        QFETCH(bool, pdf);
+        QFETCH(int, percent);
+        QFETCH(QSizeF, frame);
+        QFETCH(bool, minimized);
+        QFETCH(bool, boxAdded);
+        if (VectorPictures::tool(pdf ? "pdftoppm" : "rsvg-convert").isEmpty())
+            QSKIP("the reader of the format is not installed");
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QFile file(QStringLiteral(MP_TEST_DATA_DIR "/plotfile/crowded-opaque-tick-labels.qpc"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        struct Opened {
+            PlotWindow *window =
+                app()->createNewPlotWin(GetMasterPlotSettings(), GetGeneralFitTable(), 1, false, false);
+            ~Opened()
+            {
+                window->doClose(true);
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            }
+        } opened;
+        PlotWindow *window = opened.window;
+        bool report = false;
+        int version = 0;
+        QCOMPARE(readPlotFile(file, window, report, version), 0);
+        ImageSettings settings = pageSettings(percent, frame);
+        settings.minimizeWhiteSpace = minimized;
+        const QString path = dir.filePath(pdf ? QStringLiteral("plot.pdf") : QStringLiteral("plot.svg"));
+        QVERIFY(!saveImageFile(window, path, pdf ? FileTypes::Pdf : FileTypes::Svg, settings));
+        if (boxAdded) {
+            Plot *plot = window->getPlot();
+            const QRectF port = plot->getPlotSettings().dimensions.portRect;
+            const QRectF box(port.center() - QPointF(port.width() / 8, port.height() / 6),
+                             QSizeF(port.width() / 4, port.height() / 3));
+            window->setNoUndo(true);
+            Attributes black;
+            black.fillPattern = 1;
+            black.foreColor = 7;
+            black.backColor = 7;
+            window->buildAddObject(PlotObject(new BoxObject(plot->MapRectLowToRef(box), black)), 1, -1, false, false);
+            plot->recalcAllGroups(1);
+            window->setNoUndo(false);
+        }
+        const QFont font = QGuiApplication::font();
+        QImage read, drawn;
+        const QString difference = Soak::vectorExportDifference(window, path, pdf, settings, &read, &drawn);
+        QVERIFY(!drawn.isNull());
+        QVERIFY(!read.isNull());
+        // The comparison leaves the application's font and the window's
+        // drawing as they were.
+        QCOMPARE(QGuiApplication::font(), font);
+        QCOMPARE(QGuiApplication::font().hintingPreference(), font.hintingPreference());
+        ImageSettings onWhite = settings;
+        onWhite.isTransparent = false;
+        QImage again;
+        QCOMPARE(window->getPlot()->exportPlotImage(onWhite, again), 0);
+        const QString redrawn = Soak::pictureDifference(again, drawn);
+        QVERIFY2(redrawn.isEmpty(), qPrintable(redrawn));
+        if (boxAdded)
+            QVERIFY2(!difference.isEmpty(), "the box the export lacks went unseen");
+        else
+            QVERIFY2(difference.isEmpty(), qPrintable(difference));
     }
 };
 
