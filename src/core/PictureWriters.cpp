@@ -804,8 +804,16 @@ public:
     {
         // A picture sets its state again before every stroke: one set to
         // what it was keeps the held strokes together.
-        if (heldStrokes > 0 && unchanged(s))
+        if (heldStrokes > 0 && unchanged(s)) {
+            fillsHeld = false;
             return;
+        }
+        if (heldStrokes > 0 && fillsInInk(s)) {
+            fillsHeld = true;
+            // The squares go into the held strokes' coordinates.
+            fillToHeld = s.transform() * out.transform().inverted();
+            return;
+        }
         flushStrokes();
         const DirtyFlags f = s.state();
         if (f & DirtyPen)
@@ -855,14 +863,20 @@ public:
     void drawPath(const QPainterPath &path) override
     {
         switch (where(strokedBox(path.controlPointRect()))) {
-        case Inside:
+        case Inside: {
+            QRectF square;
             if (state->brush().style() == Qt::NoBrush && strokesTogether()) {
                 holdStroke(path, nullptr, 0);
+            } else if (fillsHeld && isRectangle(path, square)) {
+                heldFill.addRect(fillToHeld.mapRect(square));
+                if (++heldFills == 512)
+                    flushStrokes();
             } else {
                 flushStrokes();
                 out.drawPath(path);
             }
             break;
+        }
         case Crossing:
             flushStrokes();
             cut(path, true);
@@ -1099,17 +1113,21 @@ private:
     // each subpath keeps its own caps and joins, and where two meet, an
     // opaque ink laid twice is the ink laid once. A translucent one would
     // show the overlap only when laid twice, so it keeps its strokes.
-    bool unchanged(const QPaintEngineState &s) const
+    // With butPenAndBrush, whether only the pen, the brush and the
+    // transform changed.
+    bool unchanged(const QPaintEngineState &s, bool butPenAndBrush = false) const
     {
         const DirtyFlags f = s.state();
-        if (((f & DirtyPen) && s.pen() != out.pen()) || ((f & DirtyBrush) && s.brush() != out.brush()) ||
+        if ((!butPenAndBrush && (((f & DirtyPen) && s.pen() != out.pen()) ||
+                                 ((f & DirtyBrush) && s.brush() != out.brush()))) ||
             ((f & DirtyBrushOrigin) && s.brushOrigin() != out.brushOrigin()) ||
             ((f & DirtyFont) && s.font() != out.font()) ||
             ((f & DirtyBackground) && s.backgroundBrush() != out.background()) ||
             ((f & DirtyBackgroundMode) && s.backgroundMode() != out.backgroundMode()) ||
             ((f & DirtyHints) && s.renderHints() != out.renderHints()) ||
             ((f & DirtyCompositionMode) && s.compositionMode() != out.compositionMode()) ||
-            ((f & DirtyOpacity) && s.opacity() != out.opacity()) || s.transform() != out.transform())
+            ((f & DirtyOpacity) && s.opacity() != out.opacity()) ||
+            (!butPenAndBrush && s.transform() != out.transform()))
             return false;
         if (!(f & (DirtyClipPath | DirtyClipRegion | DirtyClipEnabled)))
             return true;
@@ -1119,9 +1137,41 @@ private:
         return !clipping || p->combinedTransform().map(p->clipPath()) == clip;
     }
 
-    bool strokesTogether() const
+    // A dotted line drawn as strokes and pixel squares by turns, all in one
+    // opaque colour, set the state twice a piece and went out as a group a
+    // piece: hundreds of thousands, more than a reader loads. Squares filled
+    // without a pen in the held strokes' colour are held with them; opaque
+    // ink of one colour looks the same in either order.
+    bool fillsInInk(const QPaintEngineState &s) const
     {
-        const QPen pen = state->pen();
+        const QBrush ink = out.pen().brush();
+        return strokesTogether(out.pen()) && s.pen().style() == Qt::NoPen &&
+               s.brush().style() == Qt::SolidPattern && s.brush().color() == ink.color() &&
+               s.brush().transform().isIdentity() && s.transform().type() <= QTransform::TxScale &&
+               out.transform().type() <= QTransform::TxScale && out.transform().isInvertible() &&
+               unchanged(s, true);
+    }
+
+    // A path that is one rectangle on its own, turned the way addRect turns.
+    static bool isRectangle(const QPainterPath &path, QRectF &rect)
+    {
+        const int n = path.elementCount();
+        if (n != 4 && n != 5)
+            return false;
+        rect = path.boundingRect();
+        for (int i = 0; i < n; ++i) {
+            const QPainterPath::Element e = path.elementAt(i);
+            if ((i == 0) != e.isMoveTo() || (!e.isMoveTo() && !e.isLineTo()) ||
+                (e.x != rect.left() && e.x != rect.right()) || (e.y != rect.top() && e.y != rect.bottom()))
+                return false;
+        }
+        return !rect.isEmpty();
+    }
+
+    bool strokesTogether() const { return strokesTogether(state->pen()); }
+
+    bool strokesTogether(const QPen &pen) const
+    {
         const QBrush ink = pen.brush();
         return pen.style() == Qt::SolidLine && ink.style() == Qt::SolidPattern && ink.color().alpha() == 255 &&
                state->opacity() >= 1 && state->compositionMode() == QPainter::CompositionMode_SourceOver;
@@ -1170,6 +1220,30 @@ private:
     }
 
     void flushStrokes()
+    {
+        if (heldFills > 0) {
+            const QColor ink = out.pen().brush().color();
+            out.save();
+            out.setPen(Qt::NoPen);
+            out.setBrush(ink);
+            heldFill.setFillRule(Qt::WindingFill);
+            out.drawPath(heldFill);
+            out.restore();
+            heldFills = 0;
+            heldFill = QPainterPath();
+        }
+        flushHeldStrokes();
+        if (fillsHeld && state) {
+            // The painter has been filling since: its pen, brush and
+            // transform now.
+            out.setPen(state->pen());
+            out.setBrush(state->brush());
+            out.setTransform(state->transform());
+        }
+        fillsHeld = false;
+    }
+
+    void flushHeldStrokes()
     {
         if (heldStrokes == 0)
             return;
@@ -1362,6 +1436,12 @@ private:
     int heldStrokes = 0;
     std::vector<HeldStroke> heldAlone;
     QPainterPath held;
+    // Squares filled in the held strokes' ink while the painter fills, held
+    // with them (fillsInInk).
+    bool fillsHeld = false;
+    int heldFills = 0;
+    QPainterPath heldFill;
+    QTransform fillToHeld;
     bool clipping = false;
     bool clipIsBox = true;
     QPainterPath clip; // device units

@@ -1619,6 +1619,73 @@ private slots:
                  qPrintable(QStringLiteral("%1 tinted pixels read, %2 drawn").arg(inRead).arg(inOwn)));
     }
 
+    // A dotted line drawn piece by piece as one-pixel strokes and pixel
+    // squares by turns, all in one opaque ink: the SVG holds them in a few
+    // paths, not a group a piece (a page of such lines came to 196 MB and
+    // 792,927 paths, more than its reader loads), and draws what the window
+    // draws.
+    void dottedPiecesInOneInkStayFewPaths_data()
+    {
+        QTest::addColumn<int>("percent");
+        QTest::addColumn<bool>("squareFirst");
+        for (const int percent : {100, 200})
+            for (const bool squareFirst : {false, true})
+                QTest::addRow("%d%%, %s first", percent, squareFirst ? "square" : "stroke")
+                    << percent << squareFirst;
+    }
+
+    void dottedPiecesInOneInkStayFewPaths()
+    {
+        QFETCH(int, percent);
+        QFETCH(bool, squareFirst);
+        if (VectorPictures::tool("rsvg-convert").isEmpty())
+            QSKIP("the reader of the format is not installed");
+        const QColor ink(0, 0, 0xd4);
+        constexpr int Rows = 40, PerRow = 60;
+        QPicture picture;
+        {
+            QPainter painter(&picture);
+            for (int r = 0; r < Rows; ++r)
+                for (int k = 0; k < PerRow; ++k) {
+                    const double x = 20 + 4 * k, y = 20 + 4 * r;
+                    for (int piece = 0; piece < 2; ++piece) {
+                        if ((piece == 0) == squareFirst) {
+                            painter.setPen(Qt::NoPen);
+                            painter.setBrush(ink);
+                            QPainterPath square;
+                            square.addRect(QRectF(x + 2, y, 1, 1));
+                            painter.drawPath(square);
+                        } else {
+                            painter.setPen(QPen(ink, 0));
+                            painter.setBrush(Qt::NoBrush);
+                            painter.drawLine(QPointF(x, y + 0.5), QPointF(x + 1, y + 0.5));
+                        }
+                    }
+                }
+        }
+        PlotWindow *window =
+            app()->createNewPlotWin(GetMasterPlotSettings(), GetGeneralFitTable(), PlotTypes::Scatter, false, false);
+        const bool pasted = window->getPlot()->addPictureObject(picture, 1, false) > 0;
+        ImageSettings settings = pageSettings(percent, QSizeF());
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("dots.svg"));
+        const bool saved = !saveImageFile(window, path, FileTypes::Svg, settings);
+        QImage read, own;
+        const QString failed = readBackAndDrawing(window, false, settings, read, own);
+        window->doClose(true);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(pasted && saved);
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const int paths = int(file.readAll().count("<path"));
+        QVERIFY2(paths < Rows * PerRow / 10,
+                 qPrintable(QStringLiteral("%1 paths for %2 pieces").arg(paths).arg(2 * Rows * PerRow)));
+        const QString difference =
+            VectorPictures::difference(read, own, VectorPictures::Tolerance::atPercent(settings.scalePercent));
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    }
+
     // Ovals on the page, one inside the next with a pixel of paper between
     // their outlines, exported as PDF or SVG: the reader keeps that paper
     // where the window has it. A one-pixel outline was handed to the reader
